@@ -13,7 +13,8 @@
 
 #include "audio/sound_seam.h"
 #include "main/frame.h"
-#include "main/loops.h"
+#include "flow/run.h"
+#include "shell/clock.h"
 #include "presentation/camera.h"
 #include "support/fixture_assets.h"
 
@@ -21,18 +22,21 @@ namespace {
 
 constexpr int LAST_LEVEL = LEVEL_COUNT - 1;
 
-// The frame's sounds are not what is measured.
-class silent_seam final : public sound_seam {
+// The frame's sounds and the intro card's delay are not what is measured.
+class silent_seam final : public sound_seam, public clock_seam {
 public:
     void play_sample(const SAMPLE*, int, int, int, int) override {}
     void stop_sample(const SAMPLE*) override {}
-    void rest(unsigned) override {}
-    void yield() override {}
+    void tune_ready(int, int) override {}
+    void tune_set_volume(float) override {}
     void tune_read(const void*, int) override {}
     void tune_start(int) override {}
     void tune_set_loop(int) override {}
     int tune_stop() override { return 0; }
     void tune_release() override {}
+    void player_release() override {}
+    void rest(unsigned) override {}
+    void wait_for_tick(unsigned) override {}
 };
 
 // Tiles that put something on the screen in the view of this camera.
@@ -61,6 +65,7 @@ void whole_frame(benchmark::State& state, const asset_catalogue* assets)
 {
     silent_seam quiet;
     use_sound_seam(&quiet);
+    use_clock_seam(&quiet);
     auto g = std::make_unique<game>();
     g->assets = *assets;
     g->display = create_bitmap(SCREENWIDTH, SCREENHEIGHT);
@@ -79,6 +84,7 @@ void whole_frame(benchmark::State& state, const asset_catalogue* assets)
     }
     destroy_bitmap(g->display);
     use_sound_seam(nullptr);
+    use_clock_seam(nullptr);
 }
 
 void clear_and_copy(benchmark::State& state)

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "audio/music_player.h"
+#include "support/music_probe.h"
 #include "audio/tune_library.h"
 #include "unit/audio/tiny_module.h"
 

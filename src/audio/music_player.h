@@ -3,8 +3,6 @@
 // Positions are sample frames at the rate given to music_open; 0 is a tune's beginning.
 #pragma once
 
-#include <cstdint>
-
 // Starts the player and its rendering thread; tunes are rendered in stereo at this rate.
 // Plays on the sound device when Allegro has one, otherwise on the clock.
 bool music_open(int channels, int samples_per_second);
@@ -26,11 +24,3 @@ void music_set_loop(bool loop);
 // Stops, and returns the position reached (the tune's length when a single pass has ended).
 int music_stop();
 void music_release();
-
-// The loaded tune's length in frames, 0 with none.
-int music_tune_frames();
-// Whether tunes play on the clock instead of the sound device.
-bool music_is_silent();
-// The clock used without a sound device, in nanoseconds; nullptr puts the steady clock back.
-// Takes effect at the next music_open.
-void music_use_clock(std::int64_t (*now_nanoseconds)());

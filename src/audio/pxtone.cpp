@@ -1,16 +1,16 @@
 #include "audio/pxtone.h"
 
-#include "audio/music_player.h"
 #include "audio/sound_seam.h"
 
 int pxtone_Ready(void*, int channels, int samples_per_second, int, float, int, void*)
 {
-    return music_open(channels, samples_per_second) ? 1 : 0;
+    sounds().tune_ready(channels, samples_per_second);
+    return 1;
 }
 
 int pxtone_Tune_SetVolume(float volume)
 {
-    music_set_volume(volume);
+    sounds().tune_set_volume(volume);
     return 1;
 }
 
@@ -45,6 +45,6 @@ int pxtone_Tune_Release()
 
 int pxtone_Release()
 {
-    music_close();
+    sounds().player_release();
     return 1;
 }

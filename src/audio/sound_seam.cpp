@@ -18,13 +18,17 @@ public:
         if (sample)
             ::stop_sample(sample);
     }
-    void rest(unsigned milliseconds) override { ::rest(milliseconds); }
-    void yield() override { ::rest(1); }
+    void tune_ready(int channels, int samples_per_second) override
+    {
+        music_open(channels, samples_per_second);
+    }
+    void tune_set_volume(float volume) override { music_set_volume(volume); }
     void tune_read(const void* tune, int size) override { music_read(tune, size); }
     void tune_start(int position) override { music_start(position); }
     void tune_set_loop(int loop) override { music_set_loop(loop != 0); }
     int tune_stop() override { return music_stop(); }
     void tune_release() override { music_release(); }
+    void player_release() override { music_close(); }
 };
 
 device_seam device;

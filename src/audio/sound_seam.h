@@ -1,5 +1,6 @@
-// Everything the game hears, and every fixed delay, goes through one seam: the real one plays
-// on the sound device and sleeps; tests put in a recorder that runs headless and never sleeps.
+// The game's contact with the sound device: every sound effect and every call of the music
+// player go through one seam. The real one plays on the device; tests put in a recorder that
+// runs headless.
 #pragma once
 
 struct SAMPLE;
@@ -9,16 +10,16 @@ public:
     virtual ~sound_seam() = default;
     virtual void play_sample(const SAMPLE* sample, int volume, int pan, int frequency, int loop) = 0;
     virtual void stop_sample(const SAMPLE* sample) = 0;
-    virtual void rest(unsigned milliseconds) = 0;
-    // Gives the processor away while a loop has nothing due (about a millisecond).
-    virtual void yield() = 0;
 
-    // The music player's operations (see pxtone.h), in the order the game gives its cues.
+    // The music player's eight operations (see pxtone.h).
+    virtual void tune_ready(int channels, int samples_per_second) = 0;
+    virtual void tune_set_volume(float volume) = 0;
     virtual void tune_read(const void* tune, int size) = 0;
     virtual void tune_start(int position) = 0;
     virtual void tune_set_loop(int loop) = 0;
     virtual int tune_stop() = 0;
     virtual void tune_release() = 0;
+    virtual void player_release() = 0;
 };
 
 // The seam in use: the real device unless a test has put another in place.

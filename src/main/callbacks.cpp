@@ -9,9 +9,11 @@ void exit_game()
     exit_request = 1;
 }
 
+// Also wakes a loop that waits for the next tick.
 void timer_handler()
 {
     timer++;
+    timer.notify_all();
 }
 
 void pause_game()

@@ -25,7 +25,12 @@ void advance_frame_counters(run_state& run, attempt_state& attempt, unsigned tic
 void run_frame(game& g)
 {
     poll_joystick();
-    g.held = read_controls(g.buttons);
+    play_frame(g, read_controls(g.buttons));
+}
+
+void play_frame(game& g, const controls& held)
+{
+    g.held = held;
     update_pondrel_velocity(g.attempt, g.run, g.held, g.assets);
     move_pondrel(g.attempt, g.map, g.run.level, g.held, g.assets);
     update_camera(g.screenscroll_h, g.attempt);
@@ -36,5 +41,27 @@ void run_frame(game& g)
     draw_flowers(g.map, g.run, g.screenscroll_h, g.assets);
     check_pickups(g.attempt, g.run, g.map, g.assets);
     advance_frame_counters(g.run, g.attempt, timer.load());
+    show_screenbuffer(g);
+}
+
+// Compared as a difference so that the clock starting at 0 (other_timer then sits at "-1") or
+// wrapping round does not stall the game.
+bool frame_due(unsigned tick)
+{
+    return static_cast<int>(tick - other_timer) > 0;
+}
+
+int run_due_frames(game& g)
+{
+    int frames = 0;
+    while (frame_due(timer.load()) && !exit_request) {
+        run_frame(g);
+        frames++;
+    }
+    return frames;
+}
+
+void show_screenbuffer(const game& g)
+{
     blit(g.assets.screenbuffer, g.display, 0, 0, 0, 0, SCREENWIDTH, SCREENHEIGHT);
 }

@@ -1,10 +1,26 @@
 // One fixed 60 Hz step of play: controls, movement, camera, drawing, pickups, the frame
-// counters, and one copy of the back buffer to the display.
+// counters, and one copy of the back buffer to the display; and the frame loop that runs one
+// such step for every tick that has passed.
 #pragma once
 
 #include "main/game.h"
 
+// Polls the pad, reads this frame's controls, then plays the frame with them.
 void run_frame(game& g);
+
+// The frame's steps after the controls are read, with the controls given: what a replay or a
+// test feeds in place of the keyboard and the pad.
+void play_frame(game& g, const controls& held);
 
 // The frame-end counters, in their order; `tick` is the live 60 Hz count.
 void advance_frame_counters(run_state& run, attempt_state& attempt, unsigned tick);
+
+// Whether a tick of `tick` has passed that has no frame yet.
+bool frame_due(unsigned tick);
+
+// The frame loop: one frame per tick that has passed, until the window is closed; returns how
+// many ran.
+int run_due_frames(game& g);
+
+// Copies the whole back buffer to the display.
+void show_screenbuffer(const game& g);

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <ctime>
 
+#include "audio/music_player.h"
 #include "audio/pxtone.h"
 #include "main/callbacks.h"
 #include "quindle_icon.xpm"
@@ -60,6 +61,9 @@ bool start_up(game& g, std::string& why)
     const std::string data_file = find_data_file(executable_path().c_str());
     if (!load_assets(g.assets, data_file, why))
         return false;
+    // The game passes a generous byte count with each tune; the player reads no more than this.
+    for (const tune_object& tune : tune_objects(g.assets))
+        music_note_tune_size(tune.data, tune.size);
     g.buttons = default_joystick_buttons();
     load_layouts(g.map);
     g.flow = flow_state{};

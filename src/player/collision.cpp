@@ -8,11 +8,6 @@
 
 namespace {
 
-struct box {
-    int w;
-    int h;
-};
-
 bool block_at(const tile_map& map, int level, int x, int y)
 {
     return tile_at_point(map, level, x, y) == TILE_BLOCK;
@@ -27,7 +22,7 @@ bool block_along_row(const tile_map& map, int level, int y, std::initializer_lis
 }
 
 // A side probe at three heights; a pondrel wholly above the map meets only what stands in row 0.
-bool wall_at(const tile_map& map, int level, int probe_x, int y, box size)
+bool wall_at(const tile_map& map, int level, int probe_x, int y, const pondrel_box& size)
 {
     if (y + size.h <= 0)
         return tile_at(map, level, 0, probe_x / TILE_SIZE) == TILE_BLOCK;
@@ -37,7 +32,7 @@ bool wall_at(const tile_map& map, int level, int probe_x, int y, box size)
 
 // A wall hit only takes one step off the speed; the push-out keeps the probe inside the wall,
 // so every further move into it hits again until the speed is spent.
-void move_sideways(attempt_state& attempt, const tile_map& map, int level, box size)
+void move_sideways(attempt_state& attempt, const tile_map& map, int level, const pondrel_box& size)
 {
     int& x = attempt.pondrel_x;
     int& hv = attempt.pondrel_h_velocity;
@@ -56,7 +51,7 @@ void move_sideways(attempt_state& attempt, const tile_map& map, int level, box s
     }
 }
 
-void keep_inside_world(attempt_state& attempt, box size)
+void keep_inside_world(attempt_state& attempt, const pondrel_box& size)
 {
     int& x = attempt.pondrel_x;
     int& hv = attempt.pondrel_h_velocity;
@@ -77,7 +72,7 @@ void move_vertically(attempt_state& attempt)
 }
 
 // The rise stops with the head probe just below the block, and the fall begins.
-void bump_head(attempt_state& attempt, const tile_map& map, int level, box size,
+void bump_head(attempt_state& attempt, const tile_map& map, int level, const pondrel_box& size,
                const asset_catalogue& assets)
 {
     const int x = attempt.pondrel_x;
@@ -94,7 +89,7 @@ void bump_head(attempt_state& attempt, const tile_map& map, int level, box size,
 
 // The support reaches wider and one pixel lower than the landing, so the pondrel can stand on
 // a ledge's very edge.
-void fall_when_unsupported(attempt_state& attempt, const tile_map& map, int level, box size,
+void fall_when_unsupported(attempt_state& attempt, const tile_map& map, int level, const pondrel_box& size,
                            const controls& held)
 {
     const int x = attempt.pondrel_x;
@@ -109,7 +104,7 @@ void fall_when_unsupported(attempt_state& attempt, const tile_map& map, int leve
 }
 
 // Standing on blocks lands again every frame; only the end of a fall is heard.
-void land(attempt_state& attempt, const tile_map& map, int level, box size, const controls& held,
+void land(attempt_state& attempt, const tile_map& map, int level, const pondrel_box& size, const controls& held,
           const asset_catalogue& assets)
 {
     const int x = attempt.pondrel_x;
@@ -140,10 +135,15 @@ int pondrel_height(const asset_catalogue& assets)
     return assets.pondrel->h;
 }
 
+pondrel_box pondrel_box_of(const attempt_state& attempt, const asset_catalogue& assets)
+{
+    return {attempt.pondrel_x, attempt.pondrel_y, pondrel_width(assets), pondrel_height(assets)};
+}
+
 void move_pondrel(attempt_state& attempt, const tile_map& map, int level, const controls& held,
                   const asset_catalogue& assets)
 {
-    const box size{pondrel_width(assets), pondrel_height(assets)};
+    const pondrel_box size = pondrel_box_of(attempt, assets);
     move_sideways(attempt, map, level, size);
     keep_inside_world(attempt, size);
     move_vertically(attempt);

@@ -11,6 +11,15 @@
 int pondrel_width(const asset_catalogue& assets);
 int pondrel_height(const asset_catalogue& assets);
 
+// The box at the pondrel's top-left corner, in world pixels.
+struct pondrel_box {
+    int x;
+    int y;
+    int w;
+    int h;
+};
+pondrel_box pondrel_box_of(const attempt_state& attempt, const asset_catalogue& assets);
+
 // Once per frame, right after update_pondrel_velocity. May play the bump and land sounds.
 void move_pondrel(attempt_state& attempt, const tile_map& map, int level, const controls& held,
                   const asset_catalogue& assets);

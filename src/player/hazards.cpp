@@ -5,10 +5,10 @@
 #include "audio/pxtone.h"
 #include "audio/sound_seam.h"
 #include "player/collision.h"
+#include "shell/clock.h"
 
 namespace {
 
-constexpr int NOTICE_FRAMES = 60;
 
 bool tile_under_any(const tile_map& map, int level, int code,
                     std::initializer_list<world_point> points)
@@ -30,18 +30,6 @@ void raise_notice(attempt_state& attempt, const tile_map& map, int level, int co
         attempt.notice_x = cell.column * TILE_SIZE + 20;
         attempt.notice_y = cell.row * TILE_SIZE - 20;
     }
-}
-
-struct pondrel_box {
-    int x;
-    int y;
-    int w;
-    int h;
-};
-
-pondrel_box box_of(const attempt_state& attempt, const asset_catalogue& assets)
-{
-    return {attempt.pondrel_x, attempt.pondrel_y, pondrel_width(assets), pondrel_height(assets)};
 }
 
 bool touches_carrot(const pondrel_box& p, const tile_map& map, int level)
@@ -94,16 +82,16 @@ void die_on_spike(run_state& run, const asset_catalogue& assets)
 {
     pxtone_Tune_Stop();
     play_effect(assets.deathsound);
-    sounds().rest(600);
+    game_clock().rest(600);
     run.lives--;
 }
 
 void die_falling(run_state& run, const asset_catalogue& assets)
 {
     pxtone_Tune_Stop();
-    sounds().rest(200);
+    game_clock().rest(200);
     play_effect(assets.deathsound);
-    sounds().rest(600);
+    game_clock().rest(600);
     run.lives--;
 }
 
@@ -111,9 +99,9 @@ void die_falling(run_state& run, const asset_catalogue& assets)
 void leave_level(run_state& run, const asset_catalogue& assets)
 {
     pxtone_Tune_Stop();
-    sounds().rest(200);
+    game_clock().rest(200);
     play_effect(assets.winsound);
-    sounds().rest(1500);
+    game_clock().rest(1500);
     run.level++;
     run.carrot_collected = false;
     run.checkpoint = false;
@@ -124,7 +112,7 @@ void leave_level(run_state& run, const asset_catalogue& assets)
 void check_pickups(attempt_state& attempt, run_state& run, const tile_map& map,
                    const asset_catalogue& assets)
 {
-    const pondrel_box p = box_of(attempt, assets);
+    const pondrel_box p = pondrel_box_of(attempt, assets);
     if (!run.carrot_collected && touches_carrot(p, map, run.level)) {
         play_effect(assets.oneupsound);
         run.carrot_collected = true;
@@ -141,7 +129,7 @@ void check_pickups(attempt_state& attempt, run_state& run, const tile_map& map,
 attempt_outcome check_hazards(attempt_state& attempt, run_state& run, const tile_map& map,
                               const asset_catalogue& assets)
 {
-    const pondrel_box p = box_of(attempt, assets);
+    const pondrel_box p = pondrel_box_of(attempt, assets);
     if (p.y + p.h <= 0)
         return attempt_outcome::going_on;
     if (on_spike(p, map, run.level)) {

@@ -9,7 +9,6 @@ namespace {
 
 // Rows below the screen's 600 pixels are never drawn.
 constexpr int VISIBLE_ROWS = SCREENHEIGHT / TILE_SIZE;
-constexpr int NOTICE_FRAMES = 60;
 constexpr unsigned SNORE_PERIOD = 180;
 constexpr int SNORE_VOLUME = 50;
 constexpr int DROWSY_AFTER = 300;

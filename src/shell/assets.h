@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 struct BITMAP;
 struct FONT;
@@ -60,6 +61,13 @@ std::string find_data_file(const char* executable_path);
 // Loads the data file, takes every handle and creates the two off-screen bitmaps.
 // Returns false, with `why` filled in, when the file is missing or not a game data file.
 bool load_assets(asset_catalogue& assets, const std::string& path, std::string& why);
+
+// A tune object of the loaded data file and the size the file records for it.
+struct tune_object {
+    const void* data;
+    int size;
+};
+std::vector<tune_object> tune_objects(const asset_catalogue& assets);
 
 // Unloads the data file, then destroys the two bitmaps.
 void release_assets(asset_catalogue& assets);

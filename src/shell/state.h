@@ -13,6 +13,8 @@ constexpr int MIDIVOLUME = 255;
 constexpr int LIVES = 3;
 constexpr int LEVEL = 0;
 constexpr int JUMPHEIGHT = 100;
+// How many frames a notice shows for.
+constexpr int NOTICE_FRAMES = 60;
 
 // Written by the callbacks on the library's background thread, read by the main loop.
 // `timer` has two writers (the 60 Hz tick and the pause's restore), so it is atomic.
@@ -67,6 +69,3 @@ struct attempt_state {
     int lightning_timer = 0;
     int idle_time = 0;
 };
-
-// Run start: every run field takes its starting value; 30 lives once the secret code was typed.
-void start_run(run_state& run, const flow_state& flow);

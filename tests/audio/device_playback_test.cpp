@@ -19,6 +19,7 @@
 #include <unistd.h>
 
 #include "audio/music_player.h"
+#include "support/music_probe.h"
 #include "unit/audio/tiny_module.h"
 
 namespace {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "audio/music_player.h"
+#include "support/music_probe.h"
 #include "unit/audio/music_test_clock.h"
 #include "unit/audio/tiny_module.h"
 

@@ -1,6 +1,7 @@
 #include "unit/audio/music_test_clock.h"
 
 #include "audio/music_player.h"
+#include "support/music_probe.h"
 
 namespace {
 

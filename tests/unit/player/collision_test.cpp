@@ -1,3 +1,4 @@
+#include <allegro.h>
 #include <gtest/gtest.h>
 
 #include "pondrel_stage.h"
@@ -15,10 +16,33 @@ struct collision : testing::Test {
     void move() { move_pondrel(p, *stage.map, stage.run.level, stage.held, stage.assets); }
 };
 
+// Where a falling pondrel comes to rest on the floor follows the standing picture's size alone,
+// whatever the jumping and other pictures measure.
 TEST_F(collision, the_box_is_the_standing_picture_whatever_else_is_drawn)
 {
-    EXPECT_EQ(pondrel_width(stage.assets), 44);
-    EXPECT_EQ(pondrel_height(stage.assets), 48);
+    struct size_case {
+        const char* name;
+        int standing_w, standing_h;
+        int others_w, others_h;
+    };
+    for (const size_case c : {size_case{"as drawn", 44, 48, 44, 48},
+                              {"larger other poses", 44, 48, 90, 100},
+                              {"a larger standing picture", 60, 70, 44, 48}}) {
+        SCOPED_TRACE(c.name);
+        pondrel_stage sized;
+        BITMAP* standing = create_bitmap(c.standing_w, c.standing_h);
+        BITMAP* other = create_bitmap(c.others_w, c.others_h);
+        sized.assets.pondrel = standing;
+        sized.assets.pondrel2 = sized.assets.pondrel_jump = other;
+        sized.assets.pondrel_duck = sized.assets.pondrel_sleep = other;
+        sized.floor(FLOOR_ROW);
+        sized.place(600, 200);
+        sized.frames(120);
+        EXPECT_EQ(sized.attempt.pondrel_y, FLOOR_ROW * TILE_SIZE - c.standing_h);
+        EXPECT_FALSE(sized.attempt.falling);
+        destroy_bitmap(standing);
+        destroy_bitmap(other);
+    }
 }
 
 // Every hit takes one step off the speed and puts x back where the side probe stays inside

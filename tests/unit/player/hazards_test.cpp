@@ -96,7 +96,7 @@ TEST(hazard_endings, each_ending_plays_its_cues_in_order)
     };
     for (const ending_case& c : cases) {
         SCOPED_TRACE(c.name);
-        stage.map = std::make_unique<tile_map>();
+        *stage.map = tile_map{};
         stage.seam.events.clear();
         stage.run = run_state{};
         stage.run.carrot_collected = true;
@@ -214,7 +214,7 @@ TEST_F(pickups, the_carrot_is_found_at_its_four_points_below_the_top_of_the_map)
                           {176, 1, true}, {175, 1, false}, {220, 1, false}, {219, 1, true},
                           {180, 19, true}, {180, 20, false}}) {
         SCOPED_TRACE(testing::Message() << c.x << ", " << c.y);
-        stage.map = std::make_unique<tile_map>();
+        *stage.map = tile_map{};
         stage.put(0, 5, TILE_CARROT);
         run.carrot_collected = false;
         run.lives = LIVES;
@@ -265,7 +265,7 @@ TEST_F(pickups, the_checkpoint_counts_only_the_lowest_row_at_the_centre)
     for (post_case c : {post_case{378, 512, true}, {377, 512, false}, {417, 512, true},
                         {418, 512, false}, {378, 473, true}, {378, 472, false}}) {
         SCOPED_TRACE(testing::Message() << c.x << ", " << c.y);
-        stage.map = std::make_unique<tile_map>();
+        *stage.map = tile_map{};
         stage.put(13, 10, TILE_CHECKPOINT);
         run.checkpoint = false;
         stage.place(c.x, c.y);

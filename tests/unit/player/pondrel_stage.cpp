@@ -1,5 +1,18 @@
 #include "pondrel_stage.h"
 
+#include <allegro.h>
+
+pondrel_stage::pondrel_stage()
+{
+    g->assets = fixture.catalogue;
+    g->display = create_bitmap(SCREENWIDTH, SCREENHEIGHT);
+}
+
+pondrel_stage::~pondrel_stage()
+{
+    destroy_bitmap(g->display);
+}
+
 void pondrel_stage::put(int row, int column, int code)
 {
     map->cells[run.level][row][column] = code;
@@ -35,10 +48,7 @@ void pondrel_stage::stand_on(int floor_row, int x)
 
 void pondrel_stage::frame()
 {
-    update_pondrel_velocity(attempt, run, held, assets);
-    move_pondrel(attempt, *map, run.level, held, assets);
-    check_pickups(attempt, run, *map, assets);
-    advance_frame_counters(run, attempt, timer.load());
+    play_frame(*g, held);
     timer++;
 }
 

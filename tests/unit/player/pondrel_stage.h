@@ -1,5 +1,5 @@
-// A small world for driving the pondrel frame by frame exactly as the game does: velocity,
-// move, pickups, then the frame counters, with the controls written into a record.
+// A small world for driving the pondrel frame by frame through the game's own frame step, with
+// the controls written into a record instead of read from the keyboard.
 #pragma once
 
 #include <memory>
@@ -12,13 +12,19 @@
 #include "support/recording_seam.h"
 
 struct pondrel_stage {
+    pondrel_stage();
+    ~pondrel_stage();
+    pondrel_stage(const pondrel_stage&) = delete;
+    pondrel_stage& operator=(const pondrel_stage&) = delete;
+
     fixture_assets fixture;
-    const asset_catalogue& assets = fixture.catalogue;
     recording_seam seam;
-    std::unique_ptr<tile_map> map = std::make_unique<tile_map>();
-    run_state run;
-    attempt_state attempt;
-    controls held;
+    std::unique_ptr<game> g = std::make_unique<game>();
+    asset_catalogue& assets = g->assets;  // the fixture's pictures; a test may swap one
+    tile_map* const map = &g->map;
+    run_state& run = g->run;
+    attempt_state& attempt = g->attempt;
+    controls& held = g->held;
 
     // One tile, or a run of one tile along a row, in the level being played.
     void put(int row, int column, int code);

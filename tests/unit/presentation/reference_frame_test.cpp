@@ -11,7 +11,7 @@
 #include <string>
 
 #include "main/frame.h"
-#include "main/loops.h"
+#include "flow/run.h"
 #include "support/fixture_assets.h"
 #include "support/recording_seam.h"
 

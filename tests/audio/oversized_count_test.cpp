@@ -1,5 +1,5 @@
-// The game passes a byte count that may be larger than the tune object. Built a second time
-// with AddressSanitizer, where reading one byte past the object fails the run.
+// The game passes a byte count that may be larger than the tune object. Built with
+// AddressSanitizer, where reading one byte past the object fails the run.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "audio/music_player.h"
+#include "support/music_probe.h"
 #include "unit/audio/music_test_clock.h"
 #include "unit/audio/tiny_module.h"
 
