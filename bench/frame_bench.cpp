@@ -35,6 +35,7 @@ public:
     int tune_stop() override { return 0; }
     void tune_release() override {}
     void player_release() override {}
+    void keep_tune_audible() override {}
     void rest(unsigned) override {}
     void wait_for_tick(unsigned) override {}
 };

@@ -65,6 +65,12 @@ void music_set_volume(float volume)
         player.playback->set_volume(std::clamp(static_cast<int>(volume * 255.0f + 0.5f), 0, 255));
 }
 
+void music_keep_volume()
+{
+    if (player.playback)
+        player.playback->keep_volume();
+}
+
 void music_note_tune_size(const void* tune, int size)
 {
     noted_sizes[tune] = size;

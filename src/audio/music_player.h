@@ -16,6 +16,10 @@ void music_set_volume(float volume);
 // music_open; forgotten at music_close.
 void music_note_tune_size(const void* tune, int size);
 
+// The library forgets a playing voice's volume when its master volume goes to 0 and back (a
+// short loss of the window's focus); called once a pass, this puts it back.
+void music_keep_volume();
+
 // Replaces the loaded tune; a tune read again plays on from its old positions.
 void music_read(const void* tune, int size);
 void music_start(int position);

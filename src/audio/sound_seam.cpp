@@ -29,6 +29,7 @@ public:
     int tune_stop() override { return music_stop(); }
     void tune_release() override { music_release(); }
     void player_release() override { music_close(); }
+    void keep_tune_audible() override { music_keep_volume(); }
 };
 
 device_seam device;

@@ -20,6 +20,8 @@ public:
     virtual int tune_stop() = 0;
     virtual void tune_release() = 0;
     virtual void player_release() = 0;
+    // Once a pass of every loop: keeps the playing tune audible through a short focus loss.
+    virtual void keep_tune_audible() = 0;
 };
 
 // The seam in use: the real device unless a test has put another in place.

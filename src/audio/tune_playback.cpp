@@ -72,6 +72,14 @@ void voice_playback::set_volume(int new_volume)
         voice_set_volume(voice, volume);
 }
 
+// Setting the library's master volume to 0, as a focus loss does, leaves every playing voice
+// at volume 0 for good, even once the master volume is back.
+void voice_playback::keep_volume()
+{
+    if (playing && voice >= 0 && volume > 0 && voice_get_volume(voice) == 0)
+        voice_set_volume(voice, volume);
+}
+
 clock_playback::clock_playback(music_clock clock, int samples_per_second)
     : now(clock), rate(samples_per_second)
 {

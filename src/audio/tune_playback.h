@@ -18,6 +18,8 @@ public:
     // Lets go of the tune; the next start may bring another.
     virtual void release() = 0;
     virtual void set_volume(int volume) = 0;  // 0 to 255
+    // Puts back a playing voice's volume if the library has lost it.
+    virtual void keep_volume() = 0;
 };
 
 // The voice is let go by release(), never at destruction: Allegro may have shut its sound
@@ -29,6 +31,7 @@ public:
     long stop() override;
     void release() override;
     void set_volume(int volume) override;
+    void keep_volume() override;
 
 private:
     int voice = -1;
@@ -49,6 +52,7 @@ public:
     long stop() override;
     void release() override;
     void set_volume(int) override {}
+    void keep_volume() override {}
 
 private:
     long position_now();

@@ -1,10 +1,12 @@
 #include "flow/focus_wait.h"
 
 #include "audio/pxtone.h"
+#include "audio/sound_seam.h"
 #include "shell/clock.h"
 
 void wait_for_focus(flow_state& flow, bool tune_held)
 {
+    sounds().keep_tune_audible();
     if (!pause_request)
         return;
     if (tune_held)

@@ -6,5 +6,6 @@
 
 // The last step of every pass of the title, the pause and the end-of-run wait. Waits in 10 ms
 // steps while the focus is away and the window is open; `tune_held` stops the playing tune
-// for the wait and starts it again where it stopped.
+// for the wait and starts it again where it stopped. A focus lost and back between two passes
+// must not leave the tune silent either.
 void wait_for_focus(flow_state& flow, bool tune_held);

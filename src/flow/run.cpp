@@ -97,6 +97,7 @@ attempt_outcome play_attempt(game& g)
         if (outcome != attempt_outcome::going_on)
             return outcome;
         pause_test(g);
+        sounds().keep_tune_audible();
         const unsigned now = timer.load();
         if (!frame_due(now))
             game_clock().wait_for_tick(now);

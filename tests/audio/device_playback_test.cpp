@@ -130,6 +130,40 @@ TEST_F(device_playback, a_tune_played_once_ends_at_its_length_and_stays_there)
     EXPECT_EQ(music_stop(), frames_of(shape));
 }
 
+// The loudness of the second half of what the mixer writes while the test rests for
+// `milliseconds`: the first half may still hold what was mixed before.
+double rms_while_resting(unsigned milliseconds)
+{
+    const std::size_t from = captured_values().size();
+    rest(milliseconds);
+    const std::vector<std::uint16_t> heard = captured_values();
+    const std::size_t before = (from + heard.size()) / 2 / 2 * 2;
+    double sum = 0;
+    for (std::size_t i = before; i < heard.size(); ++i) {
+        const double v = static_cast<int>(heard[i]) - 0x8000;
+        sum += v * v;
+    }
+    return heard.size() > before ? std::sqrt(sum / static_cast<double>(heard.size() - before)) : 0;
+}
+
+// A focus lost and back sets the library's master volume to 0 and back; the playing voice
+// keeps volume 0 until the player puts its own volume back.
+TEST_F(device_playback, a_tune_is_heard_again_after_the_master_volume_went_to_zero_and_back)
+{
+    const module_shape long_shape{4, 64, 6};
+    const std::vector<unsigned char> long_tune = make_test_module(long_shape);
+    music_read(long_tune.data(), static_cast<int>(long_tune.size()));
+    music_start(0);
+    music_set_loop(true);
+    EXPECT_GT(rms_while_resting(1000), 100) << "the tune plays";
+    set_volume(0, 0);
+    set_volume(200, 255);
+    EXPECT_LT(rms_while_resting(1000), 1) << "the library leaves the voice silent";
+    music_keep_volume();
+    EXPECT_GT(rms_while_resting(1000), 100) << "heard again";
+    music_stop();
+}
+
 }  // namespace
 
 int main(int argc, char** argv)

@@ -37,6 +37,8 @@ public:
     int tune_stop() override;
     void tune_release() override;
     void player_release() override;
+    void keep_tune_audible() override { keeps++; }
+    int keeps = 0;
 
     // A delay moves the clock by its length in ticks; the wait moves it by one tick when
     // none has passed since `seen`. Neither is recorded as a sound, the delay is as "rest".
