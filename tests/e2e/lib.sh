@@ -104,3 +104,44 @@ close_game_within() {
   done
   fail "the game did not end within $1 s of the close request"
 }
+
+# A key pressed as a player presses it: long enough for the game to see it on its next tick.
+press_key() {
+  hold_key "$1" 0.1
+}
+
+# Whether screenshot $1 shows the screen that the game's own drawing makes of "$2 ..."
+# (see screen_render), within the display's colour precision; a crop geometry in CROP
+# compares only that part. The rendering is kept beside the screenshot.
+matches_render() {
+  local shot="$1"
+  shift
+  : "${SCREEN_RENDER:=$QUINDLE_BUILD/tests/e2e/screen_render}"
+  "$SCREEN_RENDER" "$QUINDLE_BUILD/quindle.dat" "$ARTIFACTS/$shot-expected.bmp" "$@" || return 1
+  local crop=()
+  [[ -n "${CROP:-}" ]] && crop=(-crop "$CROP" +repage)
+  convert "$ARTIFACTS/$shot.png" "${crop[@]}" "$ARTIFACTS/$shot-part.png"
+  convert "$ARTIFACTS/$shot-expected.bmp" "${crop[@]}" "$ARTIFACTS/$shot-expected.png"
+  local differing
+  differing=$(compare -metric AE -fuzz 2% "$ARTIFACTS/$shot-part.png" "$ARTIFACTS/$shot-expected.png" null: 2>&1 | cut -d' ' -f1 || true)
+  echo "$shot: $differing pixels differ from the rendering" >&2
+  [[ "$differing" == 0 ]]
+}
+
+# The tunes heard in the capture, in order, one line per change: each second matched
+# cleanly (score above 0.9) to one of the game's tunes, or silent.
+tunes_heard() {
+  : "${TUNE_FINDER:=$QUINDLE_BUILD/tests/e2e/tune_finder}"
+  "$TUNE_FINDER" "$QUINDLE_BUILD/quindle.dat" "$CAPTURE" >"$ARTIFACTS/tunes.txt"
+  awk '$2 == "silent" || $3 > 0.9 { print $2 }' "$ARTIFACTS/tunes.txt" | uniq
+}
+
+# Whether the lines of $1 hold the words that follow, in that order (others may come between).
+in_order() {
+  local heard="$1"
+  shift
+  printf '%s\n' "$heard" | awk -v want="$*" '
+    BEGIN { n = split(want, w, " "); i = 1 }
+    i <= n && $0 == w[i] { i++ }
+    END { exit !(i > n) }'
+}

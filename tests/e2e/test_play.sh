@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# A player's first seconds: the game reaches level 1, the right arrow walks the pondrel right
-# and the view follows, the jump key shows the jump picture, and the close button still ends
+# A player's first seconds: Enter on the title leads to level 1, the right arrow walks the
+# pondrel right and the view follows, the jump key shows the jump picture, and the close button still ends
 # the game cleanly.
 source "$(dirname "$0")/lib.sh"
 e2e_begin play
@@ -12,10 +12,17 @@ find_pondrel() {
   "$SPRITE_FINDER" "$QUINDLE_BUILD/quindle.dat" "$ARTIFACTS/$1.bmp" | head -n 1
 }
 
+# From the title, through the flash and the intro card, into level 1.
+enter_level1() {
+  sleep 1
+  press_key Return
+  sleep 4
+}
+
 start_game
 window=$(wait_for_window)
 focus_window "$window"
-sleep 2
+enter_level1
 screenshot "$window" level1
 read -r pose x y facing <<<"$(find_pondrel level1)"
 [[ "$pose" == PONDREL_RIGHT && "$facing" == right ]] || fail "expected the pondrel standing, facing right; saw '$pose $facing'"

@@ -8,6 +8,7 @@
 
 #include <libopenmpt/libopenmpt.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -23,7 +24,8 @@ namespace {
 constexpr int RATE = 44100;
 constexpr int ENV_BLOCK = RATE / 100;        // envelope blocks of 10 ms
 constexpr int WINDOW_BLOCKS = 100;       // a second of capture is matched at a time
-constexpr int EXACT = RATE / 20;         // 50 ms compared sample by sample
+constexpr int EXACT = RATE / 20;         // 50 ms aligned sample by sample
+constexpr int CANDIDATES = 3;            // envelope offsets tried per tune
 constexpr double SILENT_RMS = 30.0;      // in 16-bit units
 
 struct tune {
@@ -90,32 +92,49 @@ double correlation(const float* a, const float* b, int n, bool centred)
     return aa > 0 && bb > 0 ? ab / std::sqrt(aa * bb) : 0;
 }
 
-// The best offset (in blocks) of the capture's window in the tune's envelope.
-long best_envelope_offset(const tune& t, const float* window)
+// The best few offsets (in blocks) of the capture's window in the tune's envelope: a tune that
+// repeats a bar has several places that look alike.
+std::vector<long> best_envelope_offsets(const tune& t, const float* window)
 {
-    long best = -1;
-    double best_score = -2;
+    std::vector<std::pair<double, long>> best;
     for (long o = 0; o + WINDOW_BLOCKS <= static_cast<long>(t.envelope.size()); o++) {
         const double s = correlation(window, &t.envelope[o], WINDOW_BLOCKS, true);
-        if (s > best_score) {
-            best_score = s;
-            best = o;
+        if (best.size() < CANDIDATES || s > best.back().first) {
+            if (best.size() == CANDIDATES)
+                best.pop_back();
+            best.push_back({s, o});
+            std::sort(best.begin(), best.end(), [](auto& a, auto& b) { return a.first > b.first; });
         }
     }
-    return best;
+    std::vector<long> offsets;
+    for (const auto& b : best)
+        offsets.push_back(b.second);
+    return offsets;
 }
 
-// The waveform match around an envelope offset, searched a block either side.
-double exact_score(const tune& t, const std::vector<float>& capture, long capture_at, long tune_at)
+// The waveform match of the whole window: the envelope offset is refined, a block either side,
+// on the window's loudest stretch (a drum hit may sound alike in two tunes, so that stretch
+// alone does not decide), then the whole window is compared at that alignment.
+double exact_score(const tune& t, const std::vector<float>& capture, long window_at, long loudest_at,
+                   long tune_at)
 {
-    double best = 0;
+    double best = -1;
+    long best_shift = 0;
     for (long shift = -ENV_BLOCK; shift <= ENV_BLOCK; shift++) {
-        const long from = tune_at + shift;
+        const long from = tune_at + (loudest_at - window_at) + shift;
         if (from < 0 || from + EXACT > static_cast<long>(t.mono.size()))
             continue;
-        best = std::max(best, correlation(&capture[capture_at], &t.mono[from], EXACT, false));
+        const double s = correlation(&capture[loudest_at], &t.mono[from], EXACT, false);
+        if (s > best) {
+            best = s;
+            best_shift = shift;
+        }
     }
-    return best;
+    const long from = tune_at + best_shift;
+    const long length = WINDOW_BLOCKS * ENV_BLOCK;
+    if (best < 0 || from < 0 || from + length > static_cast<long>(t.mono.size()))
+        return std::max(best, 0.0);
+    return correlation(&capture[window_at], &t.mono[from], static_cast<int>(length), false);
 }
 
 }  // namespace
@@ -162,17 +181,16 @@ int main(int argc, char** argv)
                 loudest = i;
         const char* best_name = "unknown";
         double best = 0;
-        for (const tune& t : tunes) {
-            const long offset = best_envelope_offset(t, window);
-            if (offset < 0)
-                continue;
-            const double s = exact_score(t, capture, static_cast<long>(w + loudest) * ENV_BLOCK,
-                                         (offset + loudest) * ENV_BLOCK);
-            if (s > best) {
-                best = s;
-                best_name = t.name;
+        for (const tune& t : tunes)
+            for (long offset : best_envelope_offsets(t, window)) {
+                const double s = exact_score(t, capture, static_cast<long>(w) * ENV_BLOCK,
+                                             static_cast<long>(w + loudest) * ENV_BLOCK,
+                                             offset * ENV_BLOCK);
+                if (s > best) {
+                    best = s;
+                    best_name = t.name;
+                }
             }
-        }
         std::printf("%.1f %s %.3f\n", seconds, best_name, best);
     }
     unload_datafile(data);

@@ -3,11 +3,17 @@
 //   window_tool close TITLE   sends WM_PROTOCOLS / WM_DELETE_WINDOW
 //   window_tool size TITLE    prints "WIDTHxHEIGHT"
 //   window_tool class TITLE   prints the WM_CLASS name and class
+//   window_tool steal-focus SECONDS
+//                             opens a window of its own, gives it the input focus, as a
+//                             player switching to another program does, and closes it again
+//                             after SECONDS
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <unistd.h>
 
 namespace {
 
@@ -45,12 +51,31 @@ void send_delete(Display* display, Window window)
     XFlush(display);
 }
 
+int steal_focus(Display* display, double seconds)
+{
+    const Window own = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 100, 100, 0,
+                                           0, 0);
+    XStoreName(display, own, "another program");
+    XSelectInput(display, own, StructureNotifyMask);
+    XMapWindow(display, own);
+    XEvent event;
+    do
+        XNextEvent(display, &event);
+    while (event.type != MapNotify);
+    XSetInputFocus(display, own, RevertToPointerRoot, CurrentTime);
+    XFlush(display);
+    usleep(static_cast<useconds_t>(seconds * 1e6));
+    XDestroyWindow(display, own);
+    XCloseDisplay(display);
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
 {
     if (argc != 3) {
-        std::fprintf(stderr, "usage: window_tool close|size|class TITLE\n");
+        std::fprintf(stderr, "usage: window_tool close|size|class TITLE, or steal-focus SECONDS\n");
         return 2;
     }
     Display* display = XOpenDisplay(nullptr);
@@ -58,6 +83,8 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "window_tool: no X display\n");
         return 2;
     }
+    if (std::strcmp(argv[1], "steal-focus") == 0)
+        return steal_focus(display, std::atof(argv[2]));
     const Window window = find_titled(display, DefaultRootWindow(display), argv[2]);
     if (!window) {
         std::fprintf(stderr, "window_tool: no window titled %s\n", argv[2]);

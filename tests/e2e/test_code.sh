@@ -1,0 +1,23 @@
+#!/usr/bin/env bash
+# The secret code typed on the title screen with the arrow keys, Z and X gives thirty lives:
+# the first intro card shows "x 30". Closing the window during that card ends the game once
+# the card's rest is over.
+source "$(dirname "$0")/lib.sh"
+e2e_begin code
+
+start_game
+window=$(wait_for_window)
+focus_window "$window"
+sleep 1
+for key in Left Left Right Right Up Down z x z x; do
+  press_key "$key"
+  sleep 0.05
+done
+press_key Return
+sleep 2.3
+screenshot "$window" intro
+matches_render intro intro 30 0 || fail "the code did not give thirty lives on the first card"
+
+close_game_within 2
+[[ "$GAME_STATUS" == 0 ]] || fail "the game ended with status $GAME_STATUS"
+echo "the first card shows x 30; closed with status 0"
