@@ -25,11 +25,13 @@ namespace {
 
 std::string capture_path;
 
-std::vector<std::int16_t> reference_render(const std::vector<unsigned char>& module)
+// The module played through `passes` times in a row, as libopenmpt repeats it.
+std::vector<std::int16_t> reference_render(const std::vector<unsigned char>& module, int passes = 1)
 {
     std::ostringstream log;
     openmpt::module m(module.data(), module.size(), log, {{"play.at_end", "stop"}});
     m.ctl_set_integer("dither", 0);
+    m.set_repeat_count(passes - 1);
     std::vector<std::int16_t> values, chunk(2000);
     while (const std::size_t got = m.read_interleaved_stereo(44100, 1000, chunk.data()))
         values.insert(values.end(), chunk.begin(), chunk.begin() + 2 * got);
@@ -84,7 +86,18 @@ TEST_F(device_playback, a_repeating_tune_plays_its_rendered_pass_again_and_again
     rest(1500);  // several passes, the mixer being ahead of the clock
     music_stop();
 
+    // Each repeat sounds as the tune going on: its start carries the notes still ringing from
+    // the pass before, which a pass rendered on its own from silence lacks.
     const std::vector<std::int16_t> pass = reference_render(tune);
+    const std::vector<std::int16_t> three = reference_render(tune, 3);
+    ASSERT_EQ(three.size(), 3 * pass.size());
+    const std::vector<std::int16_t> later(three.begin() + static_cast<long>(pass.size()),
+                                          three.begin() + static_cast<long>(2 * pass.size()));
+    std::vector<std::uint16_t> later_unsigned;
+    for (const std::int16_t value : later)
+        later_unsigned.push_back(static_cast<std::uint16_t>(value ^ 0x8000));
+    ASSERT_LT(correlation(pass, later_unsigned, 0), 0.99)
+        << "the test tune carries nothing over its join";
     const std::vector<std::uint16_t> heard = captured_values();
     std::size_t first_heard = 0, first_played = 0;
     while (first_heard < heard.size() && heard[first_heard] == 0x8000)
@@ -94,8 +107,9 @@ TEST_F(device_playback, a_repeating_tune_plays_its_rendered_pass_again_and_again
     ASSERT_GE(first_heard, first_played);
     const std::size_t start = (first_heard - first_played) / 2 * 2;
     ASSERT_GE(heard.size(), start + 3 * pass.size()) << "fewer than three passes captured";
-    for (int i = 0; i < 3; ++i)
-        EXPECT_GT(correlation(pass, heard, start + i * pass.size()), 0.999) << "pass " << i;
+    EXPECT_GT(correlation(pass, heard, start), 0.999) << "the first pass";
+    for (int i = 1; i < 3; ++i)
+        EXPECT_GT(correlation(later, heard, start + i * pass.size()), 0.999) << "pass " << i;
 }
 
 TEST_F(device_playback, stop_and_start_at_the_position_reached_resume_from_that_frame)
