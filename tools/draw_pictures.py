@@ -319,7 +319,7 @@ def arc(cx, cy, rx, ry, start, stop, steps=24):
 
 # Each letter: its width in units and its strokes, each a list of points on the grid.
 TITLE_LETTERS = {
-    "Q": (4, [arc(2, 3, 2, 3, 0, 360, 48), [(2.6, 4.4), (4.1, 6.2)]]),
+    "Q": (4, [arc(2, 3, 2, 3, 0, 360, 48), [(3.1, 5.3), (4.2, 6.4)]]),
     "U": (4, [[(0, 0), (0, 4)] + arc(2, 4, 2, 2, 180, 0) + [(4, 0)]]),
     "I": (2, [[(1, 0), (1, 6)], [(0, 0), (2, 0)], [(0, 6), (2, 6)]]),
     "N": (4, [[(0, 6), (0, 0), (4, 6), (4, 0)]]),
