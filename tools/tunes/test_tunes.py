@@ -4,6 +4,7 @@ import struct
 import unittest
 
 from score import KEY_OFF, ScoreError, channel_bars, parse_score
+from check_tunes import RATE, join_figures
 from write_xm import make_sample, module_bytes, pack_row
 
 HEADER = """
@@ -120,6 +121,31 @@ class ModuleWriting(unittest.TestCase):
             with self.subTest(instrument.name):
                 data = make_sample(instrument)["data"]
                 self.assertAlmostEqual(sum(data) / len(data), 0.0, places=6)
+
+
+class JoinMeasure(unittest.TestCase):
+    """The join as a listener hears it, on two seconds of a steady tone around frame 44100."""
+
+    def tone(self):
+        import numpy as np
+        t = np.arange(2 * RATE) / RATE
+        wave = 0.3 * np.sin(2 * np.pi * 440 * t)
+        return np.stack([wave, wave], axis=1)
+
+    def test_a_tone_going_on_has_no_dip(self):
+        dip, silence = join_figures(self.tone(), RATE)
+        self.assertGreater(dip, -1.0)
+        self.assertEqual(silence, 0)
+
+    def test_a_gap_or_a_fade_at_the_join_is_heard(self):
+        import numpy as np
+        gap = self.tone()
+        gap[RATE - 1300:RATE] = 0                        # about 30 ms of silence
+        faded = self.tone()
+        faded[RATE - 4410:RATE] *= np.linspace(1, 0, 4410)[:, None]   # a 100 ms fade out
+        # too short for a 50 ms window to fall wholly in it, the gap is heard as silence
+        self.assertGreater(join_figures(gap, RATE)[1], 0)
+        self.assertLess(join_figures(faded, RATE)[0], -6.0)
 
 
 if __name__ == "__main__":
