@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(
-  build-essential cmake pkg-config python3
+  build-essential cmake pkg-config python3 python3-numpy
   liballegro4-dev libopenmpt-dev libxpm-dev libx11-dev
   sox
   libgtest-dev libbenchmark-dev

@@ -8,12 +8,14 @@ import math
 import os
 import sys
 
-from draw_font import GLYPHS
 from pixel_canvas import Canvas, write_xpm
 
 OUTLINE = "n"
 BODY, BODY_SHADE, BODY_LIGHT = "g", "G", "l"
 BELLY = "y"
+# Just inside the dark outline the pondrel is lit: dark outline and light rim together stand
+# out on the palest sky and on the darkest ground strip alike.
+POND_RIM = {"G": "l", "g": "l", "d": "l", "o": "y", "B": "y", "R": "m", "M": "M", "y": "y"}
 
 
 # The pondrel: a round green creature with a leaf sprout, big eyes and orange feet.
@@ -76,6 +78,18 @@ def cheek(c, x, y):
     c.rect(x, y, 3, 2, "M")
 
 
+def finish_pondrel(c):
+    """Outlines the pondrel, soles and sprout tip included where they touch the picture's
+    border, then lights the rim inside the outline."""
+    c.outline(OUTLINE)
+    for y in (0, c.height - 1):
+        for x in range(c.width):
+            if c.get(x, y) is not None:
+                c.put(x, y, OUTLINE)
+    c.rim(OUTLINE, POND_RIM)
+    return c
+
+
 def pondrel_standing(lift=0, feet=((14, 45.5), (30, 45.5))):
     c = Canvas(44, 48)
     pondrel_feet(c, feet)
@@ -84,12 +98,22 @@ def pondrel_standing(lift=0, feet=((14, 45.5), (30, 45.5))):
     open_eyes(c, 23 - lift)
     smile(c, 30, 31 - lift)
     cheek(c, 35, 28 - lift)
-    c.outline(OUTLINE)
-    return c
+    return finish_pondrel(c)
 
 
 def pondrel_running():
-    return pondrel_standing(lift=1, feet=((9, 44.5), (34, 45.5)))
+    """Mid-stride: the body bobs up, the back foot pushes off behind, the front one reaches
+    out raised."""
+    c = Canvas(44, 48)
+    pondrel_feet(c, ((8, 45.5), (35, 42.5)))
+    c.line(10, 41, 14, 38, BODY_SHADE)
+    c.line(33, 39, 30, 37, BODY_SHADE)
+    pondrel_sprout(c, 21, 2)
+    pondrel_body(c, 22, 26, 16.5, 14.5)
+    open_eyes(c, 21)
+    smile(c, 30, 28)
+    cheek(c, 35, 25)
+    return finish_pondrel(c)
 
 
 def pondrel_jumping():
@@ -99,8 +123,7 @@ def pondrel_jumping():
     pondrel_body(c, 22, 25, 16, 17)
     open_eyes(c, 19, wide=True)
     c.ellipse(32.5, 30, 2, 2.5, "R")
-    c.outline(OUTLINE)
-    return c
+    return finish_pondrel(c)
 
 
 def pondrel_ducking():
@@ -110,8 +133,7 @@ def pondrel_ducking():
     pondrel_body(c, 22, 36, 18, 11)
     drowsy_eyes(c, 32)
     c.line(31, 39, 34, 39, "k")
-    c.outline(OUTLINE)
-    return c
+    return finish_pondrel(c)
 
 
 def pondrel_sleeping():
@@ -120,41 +142,62 @@ def pondrel_sleeping():
     pondrel_body(c, 22, 38, 18, 9.5)
     closed_eyes(c, 35)
     cheek(c, 35, 38)
-    c.outline(OUTLINE)
-    for x, y in ((33, 10), (38, 4)):
-        c.stamp(["###", "..#", ".#.", "#..", "###"], x, y, {"#": "p"})
+    finish_pondrel(c)
+    # Pale Zs in a dark outline: they read on the bright morning sky and on the night one.
+    zs = Canvas(44, 48)
+    for x, y in ((32, 11), (37, 3)):
+        zs.stamp(["###", "..#", ".#.", "#..", "###"], x, y, {"#": "p"})
+    zs.outline(OUTLINE)
+    c.paste(zs, 0, 0)
     return c
 
 
 # Tiles: 40 x 40 cells.
 
+# Stones laid in courses that run on across the tile's edges, so that blocks side by side and
+# stacked join into one wall or one stretch of ground. Each course: its top row, its height and
+# where its stones start (all wrap round the 40 pixels).
+BLOCK_COURSES = ((0, 10, (3, 17, 29)), (10, 11, (9, 22, 37)), (21, 9, (0, 12, 27)),
+                 (30, 10, (6, 20, 31)))
+WEATHERED_STONES = {(0, 1), (2, 2)}
+
+
 def block():
-    c = Canvas(40, 40, "b")
-    for x, y, w, h in ((4, 14, 6, 4), (22, 12, 7, 5), (13, 24, 8, 5), (30, 27, 6, 4),
-                       (2, 32, 5, 4), (20, 35, 6, 3)):
-        c.rect(x, y, w, h, "a")
-        c.rect(x, y, w, 1, "e")
-        c.rect(x, y + h - 1, w, 1, "A")
-    for x, y in ((9, 21), (28, 20), (16, 31), (36, 14), (26, 29), (6, 27)):
-        c.put(x, y, "B")
-        c.put(x + 1, y, "B")
-    c.rect(0, 0, 40, 6, "g")
-    c.rect(0, 0, 40, 1, "l")
-    for x in range(0, 40, 5):
-        c.rect(x + 1, 6, 2, 1 + (x * 7) % 4, "g")
-        c.put(x + 3, 6, "G")
-    c.rect(0, 39, 40, 1, "v")
+    c = Canvas(40, 40, "v")
+
+    def put(x, y, colour):
+        c.put(x % 40, y % 40, colour)
+
+    for course, (top, height, starts) in enumerate(BLOCK_COURSES):
+        for stone, (left, right) in enumerate(zip(starts, starts[1:] + (starts[0] + 40,))):
+            # the mortar is the stone's first row and column; the face is lit from the top left,
+            # and two stones are weathered darker, so the courses do not read as a grid
+            face = "h" if (course, stone) in WEATHERED_STONES else "t"
+            for y in range(top + 1, top + height):
+                for x in range(left + 1, right):
+                    put(x, y, face)
+            for x in range(left + 1, right):
+                put(x, top + 1, "s")
+                put(x, top + height - 1, "B")
+            for y in range(top + 1, top + height):
+                put(left + 1, y, "s")
+                put(right - 1, y, "B")
+            put(left + 1, top + height - 1, face)
+            put(right - 1, top + 1, face)
     return c
 
 
 def spike():
+    """Bright steel teeth in a dark outline, so they read as a hazard on every sky."""
     c = Canvas(40, 40)
-    c.rect(0, 35, 40, 5, "A")
-    c.rect(0, 35, 40, 1, "a")
+    c.rect(1, 35, 38, 4, "e")
+    c.rect(1, 35, 38, 1, "p")
+    c.rect(0, 39, 40, 1, OUTLINE)
     for base in (0, 10, 20, 30):
-        c.polygon([(base + 1, 36), (base + 5, 2), (base + 9, 36)], "e")
-        c.polygon([(base + 5, 2), (base + 9, 36), (base + 5, 36)], "a")
-        c.line(base + 4, 8, base + 4, 20, "w")
+        c.polygon([(base + 1, 36), (base + 5, 2), (base + 9, 36)], "p")
+        c.polygon([(base + 5, 2), (base + 9, 36), (base + 5, 36)], "e")
+        c.line(base + 4, 8, base + 4, 22, "w")
+        c.put(base + 5, 3, "w")
     c.outline(OUTLINE)
     return c
 
@@ -182,9 +225,10 @@ def bush():
 
 def flower():
     c = Canvas(40, 40)
-    for x, top, petal, middle in ((13, 18, "M", "y"), (27, 24, "w", "o")):
+    # low flowers: in front of the pondrel they hide its feet, never its face
+    for x, top, petal, middle in ((13, 24, "M", "y"), (27, 29, "w", "o")):
         c.line(x, top + 3, x, 39, "d")
-        c.polygon([(x, 36), (x - 6, 30), (x - 3, 35)], "g")
+        c.polygon([(x, 37), (x - 6, 33), (x - 3, 37)], "g")
         for dx, dy in ((-3, 0), (3, 0), (0, -3), (0, 3)):
             c.ellipse(x + 0.5 + dx, top + 0.5 + dy, 2.5, 2.5, petal)
         c.ellipse(x + 0.5, top + 0.5, 1.6, 1.6, middle)
@@ -202,6 +246,7 @@ def carrot():
     for y, x0, x1 in ((30, 20, 27), (38, 22, 26), (46, 20, 24), (52, 22, 24)):
         c.line(x0, y, x1, y, "B")
     c.outline(OUTLINE)
+    c.rim(OUTLINE, {"o": "y", "g": "l", "G": "l"})
     return c
 
 
@@ -260,38 +305,78 @@ def moon():
     return c
 
 
-# The title: the game's name in big rounded letters, and the pondrel below it.
+# The title: the game's name in big rounded letters drawn as pen strokes, glossy yellow with a
+# drop shadow, and the pondrel standing on a green hill below it.
 
-def title_letter(rows, cell):
-    """A glyph of the font, each pixel a cell: yellow above, orange below, lit on top."""
-    letter = Canvas(len(rows[0]) * cell, 7 * cell)
-    for j, row in enumerate(rows[:7]):
-        for i, ch in enumerate(row):
-            if ch == "#":
-                letter.rect(i * cell, j * cell, cell, cell, "y" if j < 4 else "o")
-                if j == 0 or rows[j - 1][i] != "#":
-                    letter.rect(i * cell, j * cell + 2, cell, 2, "w")
-    return letter
+TITLE_UNIT, TITLE_PEN = 12, 9.5       # pixels to a unit of the letters' 4 x 6 grid; pen radius
+
+
+def arc(cx, cy, rx, ry, start, stop, steps=24):
+    """Points along an ellipse, angles in degrees, 0 to the right and 90 downwards."""
+    return [(cx + rx * math.cos(math.radians(a)), cy + ry * math.sin(math.radians(a)))
+            for a in (start + (stop - start) * i / steps for i in range(steps + 1))]
+
+
+# Each letter: its width in units and its strokes, each a list of points on the grid.
+TITLE_LETTERS = {
+    "Q": (4, [arc(2, 3, 2, 3, 0, 360, 48), [(3.1, 5.3), (4.2, 6.4)]]),
+    "U": (4, [[(0, 0), (0, 4)] + arc(2, 4, 2, 2, 180, 0) + [(4, 0)]]),
+    "I": (2, [[(1, 0), (1, 6)], [(0, 0), (2, 0)], [(0, 6), (2, 6)]]),
+    "N": (4, [[(0, 6), (0, 0), (4, 6), (4, 0)]]),
+    "D": (4, [[(0, 0), (0, 6), (1.5, 6)] + arc(1.5, 3, 2.5, 3, 90, -90) + [(0, 0)]]),
+    "L": (4, [[(0, 0), (0, 6), (4, 6)]]),
+    "E": (4, [[(4, 0), (0, 0), (0, 6), (4, 6)], [(0, 3), (3, 3)]]),
+}
+
+
+def letter_mask(letter):
+    """The pixels a letter's strokes cover, with its width in pixels."""
+    units, strokes = TITLE_LETTERS[letter]
+    reach = int(TITLE_PEN) + 1
+    mask = set()
+    for stroke in strokes:
+        points = [(reach + x * TITLE_UNIT, reach + y * TITLE_UNIT) for x, y in stroke]
+        for (x0, y0), (x1, y1) in zip(points, points[1:]):
+            steps = max(1, int(math.hypot(x1 - x0, y1 - y0)))
+            for i in range(steps + 1):
+                cx, cy = x0 + (x1 - x0) * i / steps, y0 + (y1 - y0) * i / steps
+                for yy in range(int(cy - TITLE_PEN) - 1, int(cy + TITLE_PEN) + 2):
+                    for xx in range(int(cx - TITLE_PEN) - 1, int(cx + TITLE_PEN) + 2):
+                        if (xx + 0.5 - cx) ** 2 + (yy + 0.5 - cy) ** 2 <= TITLE_PEN ** 2:
+                            mask.add((xx, yy))
+    return mask, units * TITLE_UNIT + 2 * reach
 
 
 def title():
-    glyphs = {line[0]: line[2:].split("|") for line in GLYPHS.strip("\n").split("\n")}
-    cell, gap = 12, 12
-    letters = [title_letter(glyphs[ch], cell) for ch in "QUINDLE"]
-    width = sum(l.width for l in letters) + gap * (len(letters) - 1)
+    gap = 12
+    letters = [letter_mask(ch) for ch in "QUINDLE"]
+    width = sum(w for _, w in letters) + gap * (len(letters) - 1)
     c = Canvas(560, 260)
+    x, top = (560 - width) // 2, 8
+    for mask, w in letters:
+        for px, py in mask:
+            c.put(x + px + 5, top + py + 6, "v")
+        x += w + gap
     x = (560 - width) // 2
-    for letter in letters:
-        shadow = Canvas(letter.width, letter.height)
-        shadow.pixels = [["v" if p else None for p in row] for row in letter.pixels]
-        c.paste(shadow, x + 5, 13)
-        c.paste(letter, x, 8)
-        x += letter.width + gap
+    for mask, w in letters:
+        for px, py in mask:
+            # glossy: lit along every top edge, shaded along every bottom edge, following
+            # the strokes rather than any grid
+            if (px, py - 2) not in mask:
+                colour = "w"
+            elif (px, py + 4) not in mask:
+                colour = "o"
+            else:
+                colour = "y"
+            c.put(x + px, top + py, colour)
+        x += w + gap
     c.outline(OUTLINE)
     hero = pondrel_standing().scaled(3)
-    c.ellipse(280, 253, 90, 7, "G")
-    c.ellipse(280, 252, 84, 5, "g")
-    c.paste(hero, (560 - hero.width) // 2, 256 - hero.height)
+    c.ellipse(280, 248, 100, 9, "G")
+    c.ellipse(278, 246, 94, 6, "g")
+    c.ellipse(260, 244, 50, 2, "l")
+    c.outline(OUTLINE)
+    c.paste(hero, (560 - hero.width) // 2, 250 - hero.height)
     return c
 
 

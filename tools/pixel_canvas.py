@@ -85,6 +85,24 @@ class Canvas:
         for x, y in edge:
             self.pixels[y][x] = colour
 
+    def rim(self, outline, lighter):
+        """Lights the pixels just inside the outline: each colour in `lighter` becomes its
+        lighter partner there, so that a dark outline and a light rim together stand out
+        against any background, dark or light."""
+        def outer(x, y):
+            return self.pixels[y][x] == outline
+        changes = []
+        for y in range(self.height):
+            for x in range(self.width):
+                colour = self.pixels[y][x]
+                if colour is None or colour == outline or colour not in lighter:
+                    continue
+                if any(0 <= x + dx < self.width and 0 <= y + dy < self.height and outer(x + dx, y + dy)
+                       for dy in (-1, 0, 1) for dx in (-1, 0, 1)):
+                    changes.append((x, y, lighter[colour]))
+        for x, y, colour in changes:
+            self.pixels[y][x] = colour
+
     def paste(self, other, x, y):
         for j in range(other.height):
             for i in range(other.width):

@@ -19,3 +19,9 @@ foreach(_name IN LISTS QUINDLE_SOUND_NAMES)
     VERBATIM)
   list(APPEND QUINDLE_SOUND_FILES ${_wav})
 endforeach()
+
+# Every effect centred and with most of its energy where small speakers play.
+find_program(QUINDLE_PYTHON python3 PATHS /usr/bin NO_DEFAULT_PATH REQUIRED)
+add_test(NAME sounds_carry_on_small_speakers
+         COMMAND ${QUINDLE_PYTHON} -B ${CMAKE_CURRENT_LIST_DIR}/../../tools/sounds/measure_sounds.py
+                 --check ${QUINDLE_SOUND_FILES})

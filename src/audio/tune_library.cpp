@@ -17,7 +17,7 @@ namespace {
 constexpr long CHUNK_FRAMES = 4096;  // about a tenth of a second: the worker's unit of work
 constexpr std::size_t KEPT_TUNES = 2;
 
-// Plays once to the end, and stops there without a fade, so one pass is exactly the sample.
+// Stops without a fade should the module end; the repeat itself is set on the module.
 const std::map<std::string, std::string> render_settings = {
     {"play.at_end", "stop"},
     {"load.skip_subsongs_init", "1"},
@@ -30,6 +30,7 @@ std::unique_ptr<openmpt::module> open_module(const std::vector<unsigned char>& b
         auto module = std::make_unique<openmpt::module>(bytes.data(), bytes.size(), quiet_log,
                                                         render_settings);
         module->ctl_set_integer("dither", 0);  // the same bytes always give the same sound
+        module->set_repeat_count(-1);          // the pass runs on into the next
         return module;
     } catch (const openmpt::exception&) {
         return nullptr;
@@ -46,6 +47,15 @@ void make_unsigned(std::uint16_t* data, long values)
 std::uint16_t* frame_data(rendered_tune& tune, long frame)
 {
     return tune.data.get() + 2 * frame;
+}
+
+std::unique_ptr<SAMPLE> make_sample(std::uint16_t* data, int rate, long frames, long loop_start,
+                                    long loop_end)
+{
+    return std::make_unique<SAMPLE>(SAMPLE{
+        16, TRUE, rate, 128, static_cast<unsigned long>(frames),
+        static_cast<unsigned long>(loop_start), static_cast<unsigned long>(loop_end),
+        static_cast<unsigned long>(-1), data});
 }
 
 }  // namespace
@@ -102,19 +112,22 @@ std::unique_ptr<rendered_tune> tune_library::load(const void* bytes, std::size_t
     tune->module = open_module(tune->bytes);
     if (!tune->module)
         return nullptr;
-    // Reckoned at the rate it renders at: libopenmpt's own default rate rounds ticks
-    // differently, and a length off by a few hundred frames would leave a gap at each repeat.
+    // Reckoned at the rate it renders at where the module lets it (an XM is reckoned at
+    // libopenmpt's own 48000 Hz whatever is asked): the length is exact when every tick is a
+    // whole number of frames at both rates, as our tunes' tempos make it. A length off by a few
+    // hundred frames would put a seam into every repeat.
     std::int16_t nothing[2];
     tune->module->read_interleaved_stereo(rate, 0, nothing);
     const double seconds = tune->module->get_duration_seconds();
     if (!(seconds > 0))
         return nullptr;
     tune->frames = std::lround(std::min(seconds * rate, double(longest_tune_frames())));
+    tune->carried = std::min(carried_frames(), tune->frames);
     // Left unfilled: the pages are touched as the tune is rendered, not all at once here.
-    tune->data.reset(new std::uint16_t[2 * tune->frames]);
-    tune->sample = std::make_unique<SAMPLE>(SAMPLE{
-        16, TRUE, rate, 128, static_cast<unsigned long>(tune->frames), 0,
-        static_cast<unsigned long>(tune->frames), static_cast<unsigned long>(-1), tune->data.get()});
+    tune->data.reset(new std::uint16_t[2 * tune->total_frames()]);
+    tune->sample = make_sample(tune->data.get(), rate, tune->frames, 0, tune->frames);
+    tune->loop_sample = make_sample(tune->data.get(), rate, tune->total_frames(), tune->carried,
+                                    tune->total_frames());
     return tune;
 }
 
@@ -134,23 +147,24 @@ void tune_library::keep(std::unique_ptr<rendered_tune> tune)
 void tune_library::render_chunk(rendered_tune& tune, long frames)
 {
     const long from = tune.rendered.load(std::memory_order_relaxed);
-    const long count = std::min(frames, tune.frames - from);
+    const long end = tune.total_frames();
+    const long count = std::min(frames, end - from);
     auto* out = reinterpret_cast<std::int16_t*>(frame_data(tune, from));
     const long got = static_cast<long>(tune.module->read_interleaved_stereo(rate, count, out));
-    // A module that ends a few frames before its reckoned length ends in silence.
+    // A module that stops for good instead of repeating ends in silence.
     std::fill(out + 2 * got, out + 2 * count, std::int16_t{0});
     make_unsigned(frame_data(tune, from), 2 * count);
-    const long done = got < count ? tune.frames : from + count;
+    const long done = got < count ? end : from + count;
     if (done > from + count)
         std::fill(frame_data(tune, from + count), frame_data(tune, done), std::uint16_t{0x8000});
-    if (done == tune.frames)
+    if (done == end)
         tune.module.reset();
     tune.rendered.store(done, std::memory_order_release);
 }
 
 void tune_library::wait_rendered(rendered_tune& tune, long until)
 {
-    until = std::min(until, tune.frames);
+    until = std::min(until, tune.total_frames());
     std::unique_lock<std::mutex> hold(lock);
     progress.wait(hold, [&] { return tune.rendered.load(std::memory_order_acquire) >= until; });
 }
@@ -158,7 +172,7 @@ void tune_library::wait_rendered(rendered_tune& tune, long until)
 rendered_tune* tune_library::next_to_render()
 {
     for (auto tune = kept.rbegin(); tune != kept.rend(); ++tune)
-        if ((*tune)->rendered.load(std::memory_order_relaxed) < (*tune)->frames)
+        if ((*tune)->rendered.load(std::memory_order_relaxed) < (*tune)->total_frames())
             return tune->get();
     return nullptr;
 }

@@ -19,15 +19,25 @@ long starting_position(long position, long frames, bool loop)
 
 }  // namespace
 
-void voice_playback::start(const rendered_tune& tune, long position, bool loop)
+// A tune played once ends with its pass; a repeating one goes on into the start of its next
+// pass and loops from there, so the voice holds the sample that fits.
+void voice_playback::voice_tune(const rendered_tune& tune, bool loop)
 {
-    if (voiced != &tune) {
-        release();
-        voice = allocate_voice(tune.sample.get());
-        voiced = &tune;
-    }
-    held = starting_position(position, tune.frames, loop);
-    playing = voice >= 0 && held < tune.frames;
+    if (voiced == &tune && voiced_loop == loop)
+        return;
+    const SAMPLE* sample = loop ? tune.loop_sample.get() : tune.sample.get();
+    if (voice >= 0)
+        reallocate_voice(voice, sample);
+    else
+        voice = allocate_voice(sample);
+    voiced = &tune;
+    voiced_loop = loop;
+}
+
+void voice_playback::play_from(long position, bool loop)
+{
+    held = starting_position(position, voiced->frames, loop);
+    playing = voice >= 0 && held < voiced->frames;
     if (!playing)
         return;
     voice_set_position(voice, static_cast<int>(held));
@@ -37,10 +47,21 @@ void voice_playback::start(const rendered_tune& tune, long position, bool loop)
     voice_start(voice);
 }
 
+void voice_playback::start(const rendered_tune& tune, long position, bool loop)
+{
+    voice_tune(tune, loop);
+    play_from(position, loop);
+}
+
 void voice_playback::set_loop(bool loop)
 {
-    if (voice >= 0)
-        voice_set_playmode(voice, loop ? PLAYMODE_LOOP : PLAYMODE_PLAY);
+    if (!voiced || voiced_loop == loop)
+        return;
+    const bool was_playing = playing;
+    const long position = stop();
+    voice_tune(*voiced, loop);
+    if (was_playing)
+        play_from(position, loop);
 }
 
 long voice_playback::stop()
@@ -48,10 +69,11 @@ long voice_playback::stop()
     if (!playing)
         return held;
     // The voice forgets its position once stopped, and reads -1 when a single pass has ended.
+    // Past the pass it plays the next pass's start: the same place in the tune.
     const int position = voice_get_position(voice);
     voice_stop(voice);
     playing = false;
-    held = position < 0 ? voiced->frames : position;
+    held = position < 0 ? voiced->frames : position % voiced->frames;
     return held;
 }
 
@@ -61,6 +83,7 @@ void voice_playback::release()
         deallocate_voice(voice);
     voice = -1;
     voiced = nullptr;
+    voiced_loop = false;
     playing = false;
     held = 0;
 }

@@ -1,5 +1,6 @@
 // Where a rendered tune plays: on one Allegro voice, or, with no sound device, on a steady
-// clock that keeps the position the voice would have had. Positions are sample frames.
+// clock that keeps the position the voice would have had. Positions are sample frames within
+// one pass.
 #pragma once
 
 #include <cstdint>
@@ -34,8 +35,12 @@ public:
     void keep_volume() override;
 
 private:
+    void voice_tune(const rendered_tune& tune, bool loop);
+    void play_from(long position, bool loop);
+
     int voice = -1;
     const rendered_tune* voiced = nullptr;  // the tune the voice holds
+    bool voiced_loop = false;               // whether it holds the tune's repeating sample
     bool playing = false;
     long held = 0;  // the position while stopped
     int volume = 255;

@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -26,11 +27,13 @@ namespace {
 
 std::string capture_path;
 
-std::vector<std::int16_t> reference_render(const std::vector<unsigned char>& module)
+// The module played through `passes` times in a row, as libopenmpt repeats it.
+std::vector<std::int16_t> reference_render(const std::vector<unsigned char>& module, int passes = 1)
 {
     std::ostringstream log;
     openmpt::module m(module.data(), module.size(), log, {{"play.at_end", "stop"}});
     m.ctl_set_integer("dither", 0);
+    m.set_repeat_count(passes - 1);
     std::vector<std::int16_t> values, chunk(2000);
     while (const std::size_t got = m.read_interleaved_stereo(44100, 1000, chunk.data()))
         values.insert(values.end(), chunk.begin(), chunk.begin() + 2 * got);
@@ -85,7 +88,18 @@ TEST_F(device_playback, a_repeating_tune_plays_its_rendered_pass_again_and_again
     rest(1500);  // several passes, the mixer being ahead of the clock
     music_stop();
 
+    // Each repeat sounds as the tune going on: its start carries the notes still ringing from
+    // the pass before, which a pass rendered on its own from silence lacks.
     const std::vector<std::int16_t> pass = reference_render(tune);
+    const std::vector<std::int16_t> three = reference_render(tune, 3);
+    ASSERT_EQ(three.size(), 3 * pass.size());
+    const std::vector<std::int16_t> later(three.begin() + static_cast<long>(pass.size()),
+                                          three.begin() + static_cast<long>(2 * pass.size()));
+    std::vector<std::uint16_t> later_unsigned;
+    for (const std::int16_t value : later)
+        later_unsigned.push_back(static_cast<std::uint16_t>(value ^ 0x8000));
+    ASSERT_LT(correlation(pass, later_unsigned, 0), 0.99)
+        << "the test tune carries nothing over its join";
     const std::vector<std::uint16_t> heard = captured_values();
     std::size_t first_heard = 0, first_played = 0;
     while (first_heard < heard.size() && heard[first_heard] == 0x8000)
@@ -95,8 +109,75 @@ TEST_F(device_playback, a_repeating_tune_plays_its_rendered_pass_again_and_again
     ASSERT_GE(first_heard, first_played);
     const std::size_t start = (first_heard - first_played) / 2 * 2;
     ASSERT_GE(heard.size(), start + 3 * pass.size()) << "fewer than three passes captured";
-    for (int i = 0; i < 3; ++i)
-        EXPECT_GT(correlation(pass, heard, start + i * pass.size()), 0.999) << "pass " << i;
+    EXPECT_GT(correlation(pass, heard, start), 0.999) << "the first pass";
+    for (int i = 1; i < 3; ++i)
+        EXPECT_GT(correlation(later, heard, start + i * pass.size()), 0.999) << "pass " << i;
+}
+
+std::vector<unsigned char> file_bytes(const char* path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::vector<unsigned char>(std::istreambuf_iterator<char>(in), {});
+}
+
+// Root mean square of the stereo values [from, from + count) of the capture, around silence.
+double level(const std::vector<std::uint16_t>& heard, std::size_t from, std::size_t count)
+{
+    double power = 0;
+    for (std::size_t i = from; i < from + count; ++i) {
+        const double value = static_cast<int>(heard[i]) - 0x8000;
+        power += value * value;
+    }
+    return std::sqrt(power / static_cast<double>(count));
+}
+
+// One of the game's own level tunes, heard across both of its joins: where a pass runs on
+// into the next, and where the repeat goes back into the pass a few seconds later.
+TEST_F(device_playback, a_level_tune_goes_on_across_its_joins_with_no_dip_as_the_tune_plays_on)
+{
+    const std::vector<unsigned char> level_tune = file_bytes(QUINDLE_LEVEL_TUNE);
+    ASSERT_FALSE(level_tune.empty());
+    music_read(level_tune.data(), static_cast<int>(level_tune.size()));
+    const long frames = music_tune_frames();
+    const long from = frames - 22050;  // half a second before the end
+    const std::size_t captured_before = captured_values().size();
+    music_set_loop(true);
+    music_start(static_cast<int>(from));
+    rest(6000);
+    music_stop();
+
+    constexpr std::size_t SECONDS = 2 * 44100;  // stereo values
+    std::vector<std::int16_t> going_on = reference_render(level_tune, 2);
+    going_on.erase(going_on.begin(), going_on.begin() + 2 * from);
+    going_on.resize(5 * SECONDS);  // both joins: at half a second and four seconds later
+    // The tune starts where sound follows silence; the sound of the test before may still
+    // trail into the capture, so each such place is tried against the tune's first moments.
+    const std::vector<std::uint16_t> heard = captured_values();
+    const std::vector<std::int16_t> opening(going_on.begin(), going_on.begin() + SECONDS / 10);
+    std::size_t start = 0;
+    double best = -1;
+    for (std::size_t i = captured_before + 64; i + going_on.size() <= heard.size(); i += 2) {
+        if (heard[i - 2] != 0x8000 || heard[i - 64] != 0x8000 ||
+            (heard[i] == 0x8000 && heard[i + 1] == 0x8000))
+            continue;
+        const double match = correlation(opening, heard, i);
+        if (match > best) {
+            best = match;
+            start = i;
+        }
+    }
+    ASSERT_GT(best, 0.99) << "the tune's start not found in the capture";
+    EXPECT_GT(correlation(going_on, heard, start), 0.999) << "not the tune going on";
+
+    for (const std::size_t join : {SECONDS / 2, SECONDS / 2 + 4 * SECONDS}) {
+        const double around = level(heard, start + join - SECONDS, 2 * SECONDS);
+        for (std::size_t window = join - SECONDS / 2; window < join + SECONDS / 2;
+             window += SECONDS / 100 * 2) {
+            const double dip = 20 * std::log10(level(heard, start + window, SECONDS / 20) / around);
+            EXPECT_GT(dip, -6.0) << "a dip " << (static_cast<double>(window) - join) / SECONDS
+                                 << " s from the join at " << join / SECONDS << " s";
+        }
+    }
 }
 
 TEST_F(device_playback, stop_and_start_at_the_position_reached_resume_from_that_frame)

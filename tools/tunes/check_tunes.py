@@ -1,27 +1,43 @@
 #!/usr/bin/env python3
-"""Checks built tunes the way the game's player uses them, through libopenmpt.
+"""Checks built tunes the way the game's player uses them, through libopenmpt, and measures them.
 
-    check_tunes.py NAME.xm:LIMIT [...] [--wav-dir DIR]
+    check_tunes.py NAME.xm:LIMIT:KIND [...] [--scores DIR] [--wav-dir DIR] [--first-pass-player]
 
-For each module: no larger than LIMIT bytes, loads, lasts under 180 s, never clips, has no long
-silence, and its last frame meets its first without a jump (level tunes loop one rendered pass).
-Prints one line per tune; exits non-zero if any check fails. --wav-dir also saves the renders.
+KIND is "once" (played through once), "loop" (repeated) or "level" (a level's tune: repeated,
+60 to 120 s long, at least 12 different melody bars in its score, and as loud as the other
+level tunes within 1.5 dB). Every tune must fit LIMIT bytes, load, last under 180 s, never clip
+and sit centred (DC offset at most 0.1 % of full scale). A tune played once must end in silence.
+A repeated tune must be as long as the player reckons it (or its repeats drift) and must repeat
+as the tune going on: around each join no 50 ms window more than 6 dB below the two seconds
+around it, no silence, and what plays after the join must be what the tune plays going on.
+
+The player renders one pass and goes on into the next for a few seconds (CARRIED_SECONDS), then
+loops back to that point. --first-pass-player measures a player that repeats the first pass
+from silence instead, padded to the reckoned length (how the game played tunes before).
+Prints the figures of each tune; exits non-zero if any check fails.
 """
 
 import argparse
-import array
 import ctypes
 import math
 import os
-import struct
 import sys
 import wave
 
+import numpy as np
+
+from score import channel_bars, parse_score
+
 RATE = 44100
+CARRIED_SECONDS = 4                  # as the game's tune library carries into the next pass
 LONGEST_TUNE_SECONDS = 180
-LONGEST_SILENCE_SECONDS = 2.0
+LEVEL_LOOP_SECONDS = (60, 120)
+LEVEL_MELODY_BARS = 12
+LEVEL_LOUDNESS_SPREAD_DB = 1.5
+LARGEST_DC = 0.001
+JOIN_DIP_DB = -6.0
 SILENCE_LEVEL = 10 ** (-60 / 20)
-LARGEST_JOIN_STEP = 0.05          # sample step where the end meets the start, full scale = 1
+LARGEST_JOIN_ERROR = 0.01            # heard against the tune going on, full scale = 1
 
 
 def load_library():
@@ -32,6 +48,7 @@ def load_library():
     lib.openmpt_module_get_duration_seconds.restype = ctypes.c_double
     lib.openmpt_module_get_duration_seconds.argtypes = [ctypes.c_void_p]
     lib.openmpt_module_ctl_set_text.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_char_p]
+    lib.openmpt_module_set_repeat_count.argtypes = [ctypes.c_void_p, ctypes.c_int32]
     lib.openmpt_module_read_interleaved_float_stereo.restype = ctypes.c_size_t
     lib.openmpt_module_read_interleaved_float_stereo.argtypes = [
         ctypes.c_void_p, ctypes.c_int32, ctypes.c_size_t, ctypes.POINTER(ctypes.c_float)]
@@ -39,45 +56,153 @@ def load_library():
     return lib
 
 
-def render(lib, data):
-    """The whole module as interleaved stereo floats, as the game's player renders it."""
+def render(lib, data, repeats, frames=None):
+    """Frames x 2 floats of the module played `repeats` more times after its first pass (-1:
+    for ever), up to `frames`; and the length libopenmpt reckons for one pass, in seconds."""
     buffer = ctypes.create_string_buffer(data, len(data))
     module = lib.openmpt_module_create_from_memory2(buffer, len(data), *([None] * 8))
     if not module:
         return None, 0.0
     try:
         lib.openmpt_module_ctl_set_text(module, b"play.at_end", b"stop")
+        lib.openmpt_module_ctl_set_text(module, b"dither", b"0")
+        lib.openmpt_module_set_repeat_count(module, repeats)
         duration = lib.openmpt_module_get_duration_seconds(module)
-        chunk = 4096
+        chunk = 8192
         block = (ctypes.c_float * (2 * chunk))()
-        samples = array.array("f")
-        while True:
-            count = lib.openmpt_module_read_interleaved_float_stereo(module, RATE, chunk, block)
+        parts, total = [], 0
+        while frames is None or total < frames:
+            wanted = chunk if frames is None else min(chunk, frames - total)
+            count = lib.openmpt_module_read_interleaved_float_stereo(module, RATE, wanted, block)
             if count == 0:
                 break
-            samples.frombytes(bytes(block)[:8 * count])
-        return samples, duration
+            parts.append(np.frombuffer(bytes(block)[:8 * count], dtype=np.float32).reshape(-1, 2))
+            total += count
+        return np.concatenate(parts) if parts else np.zeros((0, 2), np.float32), duration
     finally:
         lib.openmpt_module_destroy(module)
 
 
-def peak_of(samples):
-    return max(max(samples), -min(samples))
+def decibels(value):
+    return 20 * math.log10(value) if value > 0 else -math.inf
+
+
+def rms(samples):
+    return float(np.sqrt(np.mean(np.square(samples, dtype=np.float64)))) if len(samples) else 0.0
 
 
 def longest_silence(samples):
-    """Longest stretch of near-silence, measured in 10 ms blocks."""
-    block = 2 * RATE // 100
+    """Longest stretch of near-silence, measured in 10 ms blocks, in seconds."""
+    block = RATE // 100
+    blocks = len(samples) // block
+    peaks = np.abs(samples[:blocks * block]).reshape(blocks, -1).max(axis=1)
     longest = run = 0
-    for start in range(0, len(samples), block):
-        quiet = peak_of(samples[start:start + block]) < SILENCE_LEVEL
+    for quiet in peaks < SILENCE_LEVEL:
         run = run + 1 if quiet else 0
         longest = max(longest, run)
     return longest / 100
 
 
-def join_step(samples):
-    return max(abs(samples[-2] - samples[0]), abs(samples[-1] - samples[1]))
+def join_figures(heard, join):
+    """How a listener hears the join at frame `join` of `heard`: the deepest 50 ms window within
+    half a second of it, in dB against the two seconds around it, and its silence in seconds."""
+    around = heard[max(0, join - RATE):join + RATE]
+    level = rms(around)
+    window, step = RATE // 20, RATE // 100
+    deepest = math.inf
+    for start in range(join - RATE // 2, join + RATE // 2 - window + 1, step):
+        deepest = min(deepest, decibels(rms(heard[start:start + window])) - decibels(level))
+    return deepest, longest_silence(heard[join - RATE // 2:join + RATE // 2])
+
+
+class Tune:
+    """One tune's renders and figures."""
+
+    def __init__(self, lib, path, data, first_pass_player):
+        self.name = os.path.basename(path)
+        self.size = len(data)
+        first, duration = render(lib, data, 0)
+        self.loads = first is not None and len(first) > 0
+        if not self.loads:
+            return
+        self.passes = len(first)
+        self.reckoned = round(duration * RATE)
+        carried = min(CARRIED_SECONDS * RATE, self.reckoned)
+        if first_pass_player:
+            played = np.zeros((self.reckoned, 2), np.float32)
+            played[:min(self.passes, self.reckoned)] = first[:self.reckoned]
+            self.pass_audio = played
+            self.heard = np.concatenate([played, played])
+            self.joins = [self.reckoned]
+            self.join_error = 0.0
+        else:
+            # What the player holds: a pass and the next one's start; it loops back to `carried`.
+            going_on, _ = render(lib, data, -1, self.reckoned + carried + RATE)
+            held = going_on[:self.reckoned + carried]
+            self.pass_audio = going_on[carried:self.reckoned + carried]
+            self.heard = np.concatenate([held, going_on[carried:carried + RATE]])
+            self.joins = [self.reckoned, self.reckoned + carried]
+            self.join_error = float(np.abs(
+                self.heard[self.reckoned + carried:] - going_on[self.reckoned + carried:]).max())
+        self.first = first
+        self.seconds = self.reckoned / RATE
+        self.rms_db = decibels(rms(self.pass_audio))
+        self.peak = float(np.abs(first).max())
+        self.dc = float(np.abs(self.pass_audio.mean(axis=0, dtype=np.float64)).max())
+        self.silence = longest_silence(self.pass_audio)
+        self.ends_silent = float(np.abs(first[-RATE // 100:]).max()) < 10 ** (-40 / 20)
+        spectrum = np.abs(np.fft.rfft(self.pass_audio.mean(axis=1), axis=0)) ** 2
+        frequencies = np.fft.rfftfreq(len(self.pass_audio), 1 / RATE)
+        self.low_share = float(spectrum[frequencies < 250].sum() / spectrum.sum())
+        self.join = [join_figures(self.heard, join) for join in self.joins]
+
+    def summary(self, kind):
+        line = (f"{self.name}: {self.size} bytes, {self.seconds:.2f} s, RMS {self.rms_db:.1f} dB, "
+                f"peak {decibels(self.peak):.1f} dBFS, DC {100 * self.dc:.2f} %, "
+                f"below 250 Hz {100 * self.low_share:.0f} %, "
+                f"longest silence {self.silence:.2f} s")
+        if kind != "once":
+            dips = ", ".join(f"{dip:.1f} dB/{1000 * silence:.0f} ms" for dip, silence in self.join)
+            line += (f", joins (deepest dip/silence) {dips}, after the join off by "
+                     f"{self.join_error:.4f}, rendered {self.passes} of {self.reckoned} frames")
+        return line
+
+
+def problems_of(tune, limit, kind, score):
+    problems = []
+    if tune.size > limit:
+        problems.append(f"{tune.size} bytes, over {limit}")
+    if tune.seconds >= LONGEST_TUNE_SECONDS:
+        problems.append(f"lasts {tune.seconds:.1f} s")
+    if tune.peak >= 1.0:
+        problems.append(f"clips (peak {tune.peak:.3f})")
+    if tune.dc > LARGEST_DC:
+        problems.append(f"sits {100 * tune.dc:.2f} % off centre")
+    if tune.silence > 2.0:
+        problems.append(f"{tune.silence:.1f} s of silence")
+    if kind == "once":
+        if not tune.ends_silent:
+            problems.append("is played once but does not end in silence")
+        return problems
+    if tune.passes != tune.reckoned:
+        problems.append(f"renders {tune.passes} frames where {tune.reckoned} are reckoned: "
+                        "choose a tempo whose ticks are whole frames at 44100 and 48000 Hz")
+    for dip, silence in tune.join:
+        if dip < JOIN_DIP_DB:
+            problems.append(f"dips {dip:.1f} dB at a join")
+        if silence > 0:
+            problems.append(f"falls silent for {1000 * silence:.0f} ms at a join")
+    if tune.join_error > LARGEST_JOIN_ERROR:
+        problems.append(f"repeats off by {tune.join_error:.3f} from the tune going on")
+    if kind == "level":
+        low, high = LEVEL_LOOP_SECONDS
+        if not low <= tune.seconds <= high:
+            problems.append(f"loops every {tune.seconds:.1f} s, not {low} to {high}")
+        if score is not None:
+            distinct = len(set(channel_bars(score, "melody")))
+            if distinct < LEVEL_MELODY_BARS:
+                problems.append(f"only {distinct} different melody bars")
+    return problems
 
 
 def save_wav(path, samples):
@@ -85,56 +210,49 @@ def save_wav(path, samples):
         out.setnchannels(2)
         out.setsampwidth(2)
         out.setframerate(RATE)
-        levels = (max(-32767, min(32767, round(s * 32767))) for s in samples)
-        out.writeframes(struct.pack(f"<{len(samples)}h", *levels))
-
-
-def check(lib, path, limit, wav_dir):
-    """The problems found with one module, and a summary line."""
-    try:
-        with open(path, "rb") as source:
-            data = source.read()
-    except OSError as error:
-        return [str(error)], f"{path}: cannot be read"
-    problems = []
-    if len(data) > limit:
-        problems.append(f"{len(data)} bytes, over {limit}")
-    samples, duration = render(lib, data)
-    if not samples:
-        return ["libopenmpt cannot load it"], f"{path}: does not load"
-    peak = peak_of(samples)
-    silence = longest_silence(samples)
-    step = join_step(samples)
-    if duration >= LONGEST_TUNE_SECONDS:
-        problems.append(f"lasts {duration:.1f} s")
-    if peak >= 1.0:
-        problems.append(f"clips (peak {peak:.3f})")
-    if silence > LONGEST_SILENCE_SECONDS:
-        problems.append(f"{silence:.1f} s of silence")
-    if step > LARGEST_JOIN_STEP:
-        problems.append(f"end jumps {step:.3f} to the start")
-    if wav_dir:
-        save_wav(os.path.join(wav_dir, os.path.basename(path) + ".wav"), samples)
-    peak_db = 20 * math.log10(peak) if peak > 0 else -math.inf
-    summary = (f"{os.path.basename(path)}: {len(data)}/{limit} bytes, {duration:.2f} s, "
-               f"peak {peak_db:.1f} dBFS, longest silence {silence:.2f} s, join step {step:.4f}")
-    return problems, summary
+        out.writeframes((np.clip(samples, -1, 1) * 32767).round().astype("<i2").tobytes())
 
 
 def main(argv):
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("tunes", nargs="+", help="module path and byte limit, as path:limit")
-    parser.add_argument("--wav-dir")
+    parser.add_argument("tunes", nargs="+", help="module path, byte limit and kind: path:limit:kind")
+    parser.add_argument("--scores", help="folder of the scores, NAME.txt for NAME.xm")
+    parser.add_argument("--wav-dir", help="also save what the player plays, two passes")
+    parser.add_argument("--first-pass-player", action="store_true")
     args = parser.parse_args(argv)
     lib = load_library()
     failed = False
+    level_loudness = {}
     for entry in args.tunes:
-        path, _, limit = entry.rpartition(":")
-        problems, summary = check(lib, path, int(limit), args.wav_dir)
-        print(summary)
+        path, limit, kind = entry.rsplit(":", 2)
+        with open(path, "rb") as source:
+            tune = Tune(lib, path, source.read(), args.first_pass_player)
+        if not tune.loads:
+            print(f"{tune.name}: does not load\n  FAIL: libopenmpt cannot load it")
+            failed = True
+            continue
+        score = None
+        if args.scores:
+            stem = os.path.splitext(tune.name)[0]
+            with open(os.path.join(args.scores, stem + ".txt"), encoding="utf-8") as text:
+                score = parse_score(text.read(), stem)
+        print(tune.summary(kind))
+        if score is not None and kind == "level":
+            print(f"  {len(set(channel_bars(score, 'melody')))} different melody bars")
+        problems = problems_of(tune, int(limit), kind, score)
         for problem in problems:
             print(f"  FAIL: {problem}")
         failed = failed or bool(problems)
+        if kind == "level":
+            level_loudness[tune.name] = tune.rms_db
+        if args.wav_dir:
+            save_wav(os.path.join(args.wav_dir, tune.name + ".wav"), tune.heard)
+    if level_loudness:
+        spread = max(level_loudness.values()) - min(level_loudness.values())
+        print(f"level tunes: loudness spread {spread:.1f} dB")
+        if spread > LEVEL_LOUDNESS_SPREAD_DB:
+            print(f"  FAIL: level tunes differ by more than {LEVEL_LOUDNESS_SPREAD_DB} dB")
+            failed = True
     return 1 if failed else 0
 
 

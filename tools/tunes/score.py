@@ -5,6 +5,13 @@ A score is a line-oriented text file ("#" at a line's start or after a space sta
     title   Stage One
     speed   6            ticks per row
     tempo   150          beats per minute, as trackers count them (a row lasts 2.5 * speed / tempo s)
+    bar     16           rows to a bar, for the reader and for counting the melody's bars
+    global  48           the tune's overall volume, 0..64 (64 when not given)
+    ends    fade         played once: the last row fades to silence; without it the tune loops,
+                         its end running on into its start
+    echo    echo melody 3 v20    the channel "echo" plays what "melody" plays, 3 rows later and
+                                 at volume 20, through the whole order and round its loop, so
+                                 that the echo of the last bar sounds in the first
 
     instrument lead  square   length=32 volume=40 envelope=0:64,3:50,30:40 sustain=2 fadeout=600 pan=112
     instrument kick  kick     volume=64
@@ -62,10 +69,14 @@ class Score:
     title: str = ""
     speed: int = 6
     tempo: int = 125
+    bar: int = 16
+    global_volume: int = 64
+    fades: bool = False
     instruments: list = field(default_factory=list)
     channels: list = field(default_factory=list)        # (name, default instrument)
     patterns: dict = field(default_factory=dict)        # name -> list of rows of Cells
     order: list = field(default_factory=list)
+    echoes: list = field(default_factory=list)          # (channel, source channel, rows, volume)
 
 
 def note_number(name):
@@ -159,8 +170,22 @@ def parse_score(text, source="score"):
         keyword, args = words[0], words[1:]
         if keyword == "title":
             score.title = " ".join(args)
-        elif keyword in ("speed", "tempo"):
+        elif keyword in ("speed", "tempo", "bar"):
             setattr(score, keyword, int(args[0]))
+        elif keyword == "global":
+            score.global_volume = int(args[0])
+            if not 0 <= score.global_volume <= 64:
+                raise ScoreError(f"{where}: global volume {score.global_volume} outside 0..64")
+        elif keyword == "echo":
+            if (len(args) != 4 or args[0] not in channel_instruments
+                    or args[1] not in channel_instruments or not args[2].isdigit()
+                    or not re.fullmatch(r"v\d+", args[3]) or int(args[3][1:]) > 64):
+                raise ScoreError(f"{where}: echo needs two known channels, rows and a volume")
+            score.echoes.append((args[0], args[1], int(args[2]), int(args[3][1:])))
+        elif keyword == "ends":
+            if args != ["fade"]:
+                raise ScoreError(f"{where}: a tune ends only with 'fade'")
+            score.fades = True
         elif keyword == "instrument":
             if len(args) < 2:
                 raise ScoreError(f"{where}: instrument needs a name and a wave")
@@ -188,7 +213,28 @@ def parse_score(text, source="score"):
             raise ScoreError(f"{source}: order names unknown pattern '{name}'")
     if not score.order:
         raise ScoreError(f"{source}: no order")
+    if score.echoes:
+        add_echoes(score)
     return score
+
+
+def add_echoes(score):
+    """Fills the echo channels: each order entry becomes its own pattern, since an entry's echo
+    depends on what came before it."""
+    names = [name for name, _ in score.channels]
+    instances = [[list(row) for row in score.patterns[name]] for name in score.order]
+    for channel, source, delay, volume in score.echoes:
+        to, origin = names.index(channel), names.index(source)
+        heard = [row[origin] for rows in instances for row in rows]
+        echoed = [Cell(c.note, c.instrument, volume if c.note != KEY_OFF else None)
+                  if c.note is not None or c.instrument else Cell() for c in heard]
+        echoed = echoed[-delay:] + echoed[:-delay] if delay else echoed
+        flat = (row for rows in instances for row in rows)
+        for row, cell in zip(flat, echoed):
+            row[to] = cell
+    score.patterns = {f"{name}@{index}": rows
+                      for index, (name, rows) in enumerate(zip(score.order, instances))}
+    score.order = list(score.patterns)
 
 
 def build_rows(pattern, channels, instruments, source):
@@ -207,3 +253,11 @@ def build_rows(pattern, channels, instruments, source):
     if not 1 <= rows <= 256:
         raise ScoreError(f"{source}: pattern {name} has {rows} rows (1 to 256 allowed)")
     return [[columns[c][r] if c in columns else Cell() for c, _ in channels] for r in range(rows)]
+
+
+def channel_bars(score, channel):
+    """The bars one channel plays through the order, each a tuple of its rows' cells."""
+    index = [name for name, _ in score.channels].index(channel)
+    cells = [row[index] for name in score.order for row in score.patterns[name]]
+    keys = [(c.note, c.instrument, c.volume) for c in cells]
+    return [tuple(keys[i:i + score.bar]) for i in range(0, len(keys), score.bar)]

@@ -3,8 +3,9 @@
 import struct
 import unittest
 
-from score import KEY_OFF, ScoreError, parse_score
-from write_xm import module_bytes, pack_row
+from score import KEY_OFF, ScoreError, channel_bars, parse_score
+from check_tunes import RATE, join_figures
+from write_xm import make_sample, module_bytes, pack_row
 
 HEADER = """
 speed 6
@@ -44,10 +45,42 @@ class ScoreReading(unittest.TestCase):
             "open repeat": "pattern p\nmelody: [ C4\norder p",
             "unknown pattern": "pattern p\nmelody: C4\norder q",
             "no order": "pattern p\nmelody: C4",
+            "global volume above 64": "global 65\npattern p\nmelody: C4\norder p",
+            "unknown ending": "ends abruptly\npattern p\nmelody: C4\norder p",
+            "echo of no channel": "echo melody sky 2 v10\npattern p\nmelody: C4\norder p",
         }
         for name, body in cases.items():
             with self.subTest(name), self.assertRaises(ScoreError):
                 parse_score(HEADER + body)
+
+
+    def test_melody_bars_are_counted_through_the_order(self):
+        score = parse_score(HEADER + "bar 2\npattern p\nmelody: C4 . D4 .\n"
+                                     "pattern q\nmelody: C4 . E4 .\norder p q p")
+        bars = channel_bars(score, "melody")
+        self.assertEqual(len(bars), 6)
+        self.assertEqual(len(set(bars)), 3)
+
+    def test_an_echo_follows_its_channel_round_the_loop(self):
+        score = parse_score(HEADER + "channel echo lead\necho echo melody 2 v12\n"
+                                     "pattern p\nmelody: C4 ^ . D4\npattern q\nmelody: E4 . . .\n"
+                                     "order p q")
+        echo = [row[2] for name in score.order for row in score.patterns[name]]
+        self.assertEqual([c.note for c in echo], [None, None, 48, KEY_OFF, None, 50, 52, None])
+        self.assertEqual(echo[0].note, None, "the last rows' rests carry over as rests")
+        self.assertEqual({c.volume for c in echo if isinstance(c.note, int)}, {12})
+        self.assertEqual(len(score.patterns), 2)
+
+
+def patterns_of(module):
+    """The packed rows of every pattern, in file order."""
+    count = struct.unpack_from("<H", module, 70)[0]
+    at, found = 336, []
+    for _ in range(count):
+        size = struct.unpack_from("<H", module, at + 7)[0]
+        found.append(module[at + 9:at + 9 + size])
+        at += 9 + size
+    return found
 
 
 class ModuleWriting(unittest.TestCase):
@@ -57,8 +90,8 @@ class ModuleWriting(unittest.TestCase):
         self.assertEqual(pack_row([[49, 1, 0x30, 0x0A, 0x0F]]), bytes([49, 1, 0x30, 0x0A, 0x0F]))
 
     def test_only_the_final_order_entry_fades(self):
-        score = parse_score(HEADER + "pattern p\nmelody: C4 C4\npattern q\nmelody: D4 D4\n"
-                                     "order p q p")
+        score = parse_score(HEADER + "ends fade\npattern p\nmelody: C4 C4\n"
+                                     "pattern q\nmelody: D4 D4\norder p q p")
         module = module_bytes(score)
         song_length, _, channels, patterns = struct.unpack_from("<HHHH", module, 64)
         self.assertEqual((song_length, channels, patterns), (3, 2, 3))
@@ -69,6 +102,50 @@ class ModuleWriting(unittest.TestCase):
         size = struct.unpack_from("<H", faded, 7)[0]
         last_row = faded[9:9 + size][-8:]                      # two channels, note+inst+fx+param
         self.assertEqual(last_row, bytes([0x9B, 49, 1, 0x0A, 0x0F, 0x98, 0x0A, 0x0F]))
+
+    def test_a_looping_tune_runs_on_unfaded_at_its_own_volume(self):
+        score = parse_score(HEADER + "global 40\npattern p\nmelody: C4 C4\n"
+                                     "pattern q\nmelody: D4 D4\norder q p q")
+        module = module_bytes(score)
+        self.assertEqual(list(module[80:83]), [0, 1, 0])    # no copy of the last pattern
+        first, second = patterns_of(module)
+        self.assertEqual(first[:5], bytes([0x9B, 51, 1, 0x10, 40]))  # q sets it first
+        self.assertNotIn(0x0A, first + second)               # no volume slide anywhere
+        self.assertNotIn(0x10, second)
+
+    def test_every_instrument_is_centred(self):
+        score = parse_score(HEADER + "instrument thin pulse length=32\n"
+                                     "instrument hat hat\ninstrument snare snare\n"
+                                     "pattern p\nmelody: C4\norder p")
+        for instrument in score.instruments:
+            with self.subTest(instrument.name):
+                data = make_sample(instrument)["data"]
+                self.assertAlmostEqual(sum(data) / len(data), 0.0, places=6)
+
+
+class JoinMeasure(unittest.TestCase):
+    """The join as a listener hears it, on two seconds of a steady tone around frame 44100."""
+
+    def tone(self):
+        import numpy as np
+        t = np.arange(2 * RATE) / RATE
+        wave = 0.3 * np.sin(2 * np.pi * 440 * t)
+        return np.stack([wave, wave], axis=1)
+
+    def test_a_tone_going_on_has_no_dip(self):
+        dip, silence = join_figures(self.tone(), RATE)
+        self.assertGreater(dip, -1.0)
+        self.assertEqual(silence, 0)
+
+    def test_a_gap_or_a_fade_at_the_join_is_heard(self):
+        import numpy as np
+        gap = self.tone()
+        gap[RATE - 1300:RATE] = 0                        # about 30 ms of silence
+        faded = self.tone()
+        faded[RATE - 4410:RATE] *= np.linspace(1, 0, 4410)[:, None]   # a 100 ms fade out
+        # too short for a 50 ms window to fall wholly in it, the gap is heard as silence
+        self.assertGreater(join_figures(gap, RATE)[1], 0)
+        self.assertLess(join_figures(faded, RATE)[0], -6.0)
 
 
 if __name__ == "__main__":

@@ -3,9 +3,10 @@
 
     write_xm.py score.txt out.xm [--max-bytes N]
 
-Instruments are waveforms made here: looped single cycles for tones, short baked drums.
-Every channel slides its volume to nothing across the last row, so that the end of the tune
-meets its start (or silence) without a click.
+Instruments are waveforms made here: looped single cycles for tones, short baked drums, all
+without DC offset. A tune that loops runs from its last row straight into its first, its notes
+ringing on; a tune that is played once ("ends fade") slides every channel's volume to nothing
+across its last row, so that it ends in silence without a click.
 """
 
 import argparse
@@ -20,6 +21,7 @@ C4_RATE = 8363          # playback rate of an unshifted sample at the tracker's 
 DRUM_NOTE = 60          # drums sound at their own rate when played at C-5
 XM_KEY_OFF = 97
 VOLUME_SLIDE = 0x0A
+SET_GLOBAL_VOLUME = 0x10
 
 
 # --- Waveforms -------------------------------------------------------------------------------
@@ -28,9 +30,11 @@ def tone_cycle(wave, length):
     """One cycle of a tone as floats in -1..1."""
     shapes = {
         "sine": lambda p: math.sin(2 * math.pi * p),
-        "square": lambda p: 0.6 if p < 0.5 else -0.6,
-        "pulse": lambda p: 0.6 if p < 0.25 else -0.6,
-        "saw": lambda p: 0.8 * (1 - 2 * p),
+        # high in the middle of the cycle, low at its ends: a note that dies away within a few
+        # cycles, as a plucked bass does, then leaves no offset behind
+        "square": lambda p: 0.6 if 0.25 <= p < 0.75 else -0.6,
+        "pulse": lambda p: 0.6 if 0.375 <= p < 0.625 else -0.6,
+        "saw": lambda p: 0.8 * (2 * ((p + 0.5) % 1) - 1),
         "triangle": lambda p: 4 * p - 1 if p < 0.5 else 3 - 4 * p,
         # a soft organ: fundamental with a little octave and twelfth
         "organ": lambda p: 0.6 * math.sin(2 * math.pi * p) + 0.25 * math.sin(4 * math.pi * p)
@@ -38,7 +42,13 @@ def tone_cycle(wave, length):
     }
     if wave not in shapes:
         raise ScoreError(f"unknown wave '{wave}'")
-    return [shapes[wave]((i + 0.5) / length) for i in range(length)]
+    return without_offset([shapes[wave]((i + 0.5) / length) for i in range(length)])
+
+
+def without_offset(values):
+    """A narrow pulse or a drum's tail would otherwise push the whole mix off centre."""
+    mean = sum(values) / len(values)
+    return [v - mean for v in values]
 
 
 def drum_sound(wave, rate):
@@ -84,7 +94,7 @@ def make_sample(instrument):
     wave = instrument.wave
     if wave in DRUM_RATES:
         rate = DRUM_RATES[wave]
-        data = drum_sound(wave, rate)
+        data = without_offset(drum_sound(wave, rate))
         relative, finetune = semitone_shift(rate / (C4_RATE * 2 ** ((DRUM_NOTE - 48) / 12)))
         return dict(data=data, bits=8, loop=False, relative=relative, finetune=finetune)
     length = int(options.get("length", 32))
@@ -186,7 +196,7 @@ def pack_row(fields_per_channel):
     return bytes(out)
 
 
-def pattern_bytes(rows, instrument_numbers, channel_count, fade_last_row):
+def pattern_bytes(rows, instrument_numbers, channel_count, fade_last_row, global_volume=None):
     packed = bytearray()
     for index, row in enumerate(rows):
         fields = [xm_cell(cell, instrument_numbers) for cell in row]
@@ -194,16 +204,20 @@ def pattern_bytes(rows, instrument_numbers, channel_count, fade_last_row):
         if fade_last_row and index == len(rows) - 1:
             for cell in fields:
                 cell[3], cell[4] = VOLUME_SLIDE, 0x0F
+        if global_volume is not None and index == 0:
+            fields[0][3], fields[0][4] = SET_GLOBAL_VOLUME, global_volume
         packed += pack_row(fields)
     return struct.pack("<IBHH", 9, 0, len(rows), len(packed)) + packed
 
 
 def module_bytes(score):
     names = list(dict.fromkeys(score.order))
-    last = score.order[-1]
-    # the last pattern gets a faded copy, so it plays unfaded where it appears earlier
-    pattern_list = [score.patterns[name] for name in names] + [score.patterns[last]]
-    order = [names.index(name) for name in score.order[:-1]] + [len(names)]
+    pattern_list = [score.patterns[name] for name in names]
+    order = [names.index(name) for name in score.order]
+    if score.fades:
+        # the last pattern gets a faded copy, so it plays unfaded where it appears earlier
+        pattern_list.append(score.patterns[score.order[-1]])
+        order[-1] = len(names)
     if len(order) > 256:
         raise ScoreError("more than 256 entries in the order")
     instrument_numbers = {inst.name: i + 1 for i, inst in enumerate(score.instruments)}
@@ -214,8 +228,12 @@ def module_bytes(score):
     header += struct.pack("<IHHHHHHHH", 276, len(order), 0, channel_count, len(pattern_list),
                           len(score.instruments), 1, score.speed, score.tempo)
     header += bytes(order).ljust(256, b"\0")
+    # the overall volume is set on the first row played, and again on every repeat
+    global_volume = score.global_volume if score.global_volume < 64 else None
     patterns = b"".join(
-        pattern_bytes(rows, instrument_numbers, channel_count, index == len(pattern_list) - 1)
+        pattern_bytes(rows, instrument_numbers, channel_count,
+                      score.fades and index == len(pattern_list) - 1,
+                      global_volume if index == order[0] else None)
         for index, rows in enumerate(pattern_list))
     instruments = b"".join(instrument_bytes(inst) for inst in score.instruments)
     return header + patterns + instruments

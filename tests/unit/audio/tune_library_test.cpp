@@ -20,12 +20,13 @@ namespace {
 
 constexpr int RATE = 44100;
 
-// One pass of the module straight from libopenmpt, in Allegro's unsigned form.
-std::vector<std::uint16_t> reference_render(const std::vector<unsigned char>& module)
+// The module straight from libopenmpt, played through `passes` times, in Allegro's unsigned form.
+std::vector<std::uint16_t> reference_render(const std::vector<unsigned char>& module, int passes = 1)
 {
     std::ostringstream log;
     openmpt::module m(module.data(), module.size(), log, {{"play.at_end", "stop"}});
     m.ctl_set_integer("dither", 0);
+    m.set_repeat_count(passes - 1);
     std::vector<std::uint16_t> frames;
     std::vector<std::int16_t> chunk(2 * 1000);
     while (const std::size_t got = m.read_interleaved_stereo(RATE, 1000, chunk.data()))
@@ -57,6 +58,48 @@ TEST(tune_library, renders_exactly_one_pass_of_the_tune_as_libopenmpt_plays_it)
     for (std::size_t i = 0; i < expected.size(); ++i)
         largest_difference = std::max(largest_difference, std::abs(data[i] - expected[i]));
     EXPECT_LE(largest_difference, 1);
+}
+
+int largest_difference(const std::uint16_t* data, const std::vector<std::uint16_t>& expected,
+                       std::size_t from, std::size_t count)
+{
+    int largest = 0;
+    for (std::size_t i = from; i < from + count; ++i)
+        largest = std::max(largest, std::abs(data[i] - expected[i]));
+    return largest;
+}
+
+// The test tunes hold their notes over the join, as a tune's last bar rings into its start.
+TEST(tune_library, renders_the_next_passs_start_after_the_pass_and_repeats_from_there)
+{
+    tune_library library(RATE);
+    const struct {
+        module_shape shape;
+        long carried;
+    } cases[] = {
+        {{1, 16, 2}, frames_of({1, 16, 2})},  // shorter than what is carried: a whole pass
+        {{3, 64, 6}, library.carried_frames()},
+    };
+    for (const auto& c : cases) {
+        const std::vector<unsigned char> module = make_test_module(c.shape);
+        rendered_tune* tune = library.read(module.data(), module.size());
+        ASSERT_NE(tune, nullptr);
+        library.wait_rendered(*tune, tune->total_frames());
+        const long frames = tune->frames;
+        ASSERT_EQ(tune->carried, c.carried);
+
+        const std::vector<std::uint16_t> expected = reference_render(module, 2);
+        const auto* data = static_cast<const std::uint16_t*>(tune->sample->data);
+        EXPECT_LE(largest_difference(data, expected, 0, 2 * (frames + c.carried)), 1);
+        EXPECT_GT(largest_difference(data + 2 * frames, expected, 0, 2 * c.carried), 1000)
+            << "the next pass starts as the first did, with nothing carried over";
+
+        EXPECT_EQ(static_cast<long>(tune->sample->len), frames);
+        EXPECT_EQ(tune->loop_sample->data, tune->sample->data);
+        EXPECT_EQ(static_cast<long>(tune->loop_sample->len), frames + c.carried);
+        EXPECT_EQ(static_cast<long>(tune->loop_sample->loop_start), c.carried);
+        EXPECT_EQ(static_cast<long>(tune->loop_sample->loop_end), frames + c.carried);
+    }
 }
 
 TEST(tune_library, finds_a_tune_read_before_by_its_bytes_wherever_they_lie)
