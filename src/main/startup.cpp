@@ -8,6 +8,7 @@
 
 #include "audio/pxtone.h"
 #include "main/callbacks.h"
+#include "shell/data_file_check.h"
 #include "quindle_icon.xpm"
 
 extern void* allegro_icon;
@@ -24,10 +25,27 @@ std::string executable_path()
     return path;
 }
 
+// Finds the data file and proves it sound before Allegro's loader or the window sees it.
+bool find_sound_data_file(std::string& data_file, std::string& why)
+{
+    const data_file_places where = data_file_places_for(executable_path());
+    data_file = find_data_file(where);
+    if (data_file.empty()) {
+        why = "cannot find the data file: looked for " + where.places[0] + ", " +
+              where.places[1] + " and " + where.places[2];
+        return false;
+    }
+    why = check_data_file(data_file);
+    return why.empty();
+}
+
 }  // namespace
 
 bool start_up(game& g, std::string& why)
 {
+    std::string data_file;
+    if (!find_sound_data_file(data_file, why))
+        return false;
     // The window's icon and class are taken at initialisation, so both come first; the class
     // lets a desktop launcher recognise the game's window.
     allegro_icon = quindle_icon;
@@ -57,7 +75,6 @@ bool start_up(game& g, std::string& why)
     install_int_ex(timer_handler, BPS_TO_TIMER(60));
     set_display_switch_callback(SWITCH_OUT, pause_game);
     set_display_switch_callback(SWITCH_IN, unpause_game);
-    const std::string data_file = find_data_file(executable_path().c_str());
     if (!load_assets(g.assets, data_file, why))
         return false;
     g.buttons = default_joystick_buttons();
