@@ -1,5 +1,6 @@
 #include "main/startup.h"
 
+#include <alsa/asoundlib.h>
 #include <allegro.h>
 #include <xalleg.h>
 
@@ -24,6 +25,10 @@ std::string executable_path()
     path[length] = '\0';
     return path;
 }
+
+// ALSA writes a line to stderr for every device it probes and misses; without a sound device
+// the game plays silent, which is no fault worth a screenful of messages.
+void ignore_alsa_message(const char*, int, const char*, int, const char*, ...) {}
 
 // Finds the data file and proves it sound before Allegro's loader or the window sees it.
 bool find_sound_data_file(std::string& data_file, std::string& why)
@@ -58,6 +63,7 @@ bool start_up(game& g, std::string& why)
     show_os_cursor(MOUSE_CURSOR_ARROW);
     install_keyboard();
     install_joystick(JOY_TYPE_AUTODETECT);
+    snd_lib_error_set_handler(ignore_alsa_message);
     install_sound(DIGI_AUTODETECT, MIDI_AUTODETECT, nullptr);
     set_volume(DIGIVOLUME, MIDIVOLUME);
     pxtone_Ready(nullptr, 2, 44100, 16, 0.1f, -1, nullptr);

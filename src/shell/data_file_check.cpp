@@ -215,7 +215,7 @@ std::string kind_name(std::uint32_t kind)
     if (kind == DAT_SAMPLE)
         return "a sound";
     if (kind == DAT_DATA)
-        return "a tune";
+        return "plain data";
     std::string id = "an object of kind '";
     for (int shift = 24; shift >= 0; shift -= 8) {
         const char c = static_cast<char>((kind >> shift) & 0xff);
