@@ -3,6 +3,7 @@
 # quickly: a damaged data file is refused before Allegro's loader or the window sees it.
 # Without a sound device or a joystick the game plays, and says nothing at all. The data file
 # is also found beside the game, and a copy saved again by Allegro's dat tool still plays.
+# An interrupt ends the game.
 source "$(dirname "$0")/lib.sh"
 e2e_begin startup_errors
 
@@ -90,4 +91,15 @@ start_game "$lonely/elsewhere"
 wait_for_window >/dev/null
 close_game_within 2
 [[ "$GAME_STATUS" == 0 ]] || fail "started beside its data file, the game ended with status $GAME_STATUS"
-echo "one line and status 1 for each start-up fault; silent without sound; dat's copies play"
+
+# An interrupt ends the game too, as from a terminal's Ctrl+C.
+start_game "$lonely/elsewhere"
+wait_for_window >/dev/null
+kill -INT "$GAME_PID"
+for _ in $(seq 40); do
+  kill -0 "$GAME_PID" 2>/dev/null || break
+  sleep 0.05
+done
+! kill -0 "$GAME_PID" 2>/dev/null || fail "an interrupt did not end the game within 2 s"
+GAME_PID=""
+echo "one line and status 1 for each start-up fault; silent without sound; dat's copies play; an interrupt ends it"
