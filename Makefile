@@ -4,13 +4,16 @@
 # make install:  build, then install under PREFIX (any prefix: the game finds its data
 #                file from where its executable is)
 # make package:  a Debian package, built in build-package/ (quindle_*.deb)
+# make soak:     the data file fuzzer (clang, sanitizers) for SOAK_SECONDS, in build-soak/
 BUILD_DIR ?= build
 PACKAGE_DIR ?= build-package
 BUILD_TYPE ?= RelWithDebInfo
+SOAK_DIR ?= build-soak
+SOAK_SECONDS ?= 600
 PREFIX ?= /usr/local
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps test-deps package-deps build build-with-tests run test install package clean
+.PHONY: all deps test-deps package-deps build build-with-tests run test install package soak clean
 
 all: build
 
@@ -47,5 +50,17 @@ package: package-deps
 	cmake --build $(PACKAGE_DIR) -j$(JOBS)
 	cd $(PACKAGE_DIR) && cpack -G DEB
 
+# New finds go to $(SOAK_DIR)/fuzz/data_file; small useful ones are worth keeping in
+# tests/fuzz/corpus/data_file, which every run starts from along with the built data file.
+soak: test-deps
+	CC=clang CXX=clang++ cmake -S . -B $(SOAK_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	    -DQUINDLE_FUZZ=ON -DQUINDLE_BUILD_TESTS=OFF
+	cmake --build $(SOAK_DIR) -j$(JOBS) --target data_file_fuzz
+	mkdir -p $(SOAK_DIR)/fuzz/data_file $(SOAK_DIR)/fuzz/seeds
+	cp $(SOAK_DIR)/quindle.dat $(SOAK_DIR)/fuzz/seeds/
+	cd $(SOAK_DIR)/fuzz && ../tests/fuzz/data_file_fuzz -max_total_time=$(SOAK_SECONDS) \
+	    -max_len=1100000 -timeout=10 -rss_limit_mb=2048 \
+	    data_file seeds $(CURDIR)/tests/fuzz/corpus/data_file
+
 clean:
-	rm -rf $(BUILD_DIR) $(PACKAGE_DIR)
+	rm -rf $(BUILD_DIR) $(PACKAGE_DIR) $(SOAK_DIR)

@@ -16,6 +16,7 @@ test_tools=(
   libgtest-dev libbenchmark-dev
   xvfb xauth xdotool x11-utils imagemagick
   lintian appstream desktop-file-utils
+  clang libclang-rt-14-dev
 )
 
 packages=("${build_and_play[@]}")
