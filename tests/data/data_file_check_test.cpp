@@ -17,6 +17,7 @@
 #include "quindle.h"
 #include "shell/assets.h"
 #include "shell/data_file_check.h"
+#include "tiny_data_file.h"
 
 namespace {
 
@@ -63,12 +64,6 @@ void put_be32(bytes& file, std::size_t at, std::uint32_t value)
 {
     for (int i = 0; i < 4; i++)
         file[at + i] = static_cast<unsigned char>(value >> (24 - 8 * i));
-}
-
-void put_be16(bytes& file, std::size_t at, std::uint16_t value)
-{
-    file[at] = static_cast<unsigned char>(value >> 8);
-    file[at + 1] = static_cast<unsigned char>(value);
 }
 
 // Loads a file the check passed and binds the game's handles to it.
@@ -178,21 +173,12 @@ struct damage {
 };
 
 const damage damages[] = {
-    {"the font's last character moved far out (hundreds of MB in Allegro)",
-     [](bytes& f) { put_be32(f, contents_offset(f, "BLOCKFONT") + 9, 0x00ffff7e); },
-     "BLOCKFONT"},
-    {"the font's glyph grown huge",
-     [](bytes& f) { put_be16(f, contents_offset(f, "BLOCKFONT") + 13, 0x7fff); },
-     "BLOCKFONT"},
-    {"the font's first character moved",
-     [](bytes& f) { put_be32(f, contents_offset(f, "BLOCKFONT") + 5, 0x41); }, "BLOCKFONT"},
-    {"the title picture made thousands of pixels wide (hundreds of MB in Allegro)",
-     [](bytes& f) { put_be16(f, contents_offset(f, "TITLE") + 2, 0x4230); }, "TITLE"},
-    {"the title picture at 8 bits per pixel",
-     [](bytes& f) { put_be16(f, contents_offset(f, "TITLE"), 8); }, "TITLE"},
+    {"one byte of the font's last character (657 MB in Allegro's loader)",
+     [](bytes& f) { f[contents_offset(f, "BLOCKFONT") + 10] = 0xff; }, "BLOCKFONT"},
+    {"one byte of the title's height (75 MB in Allegro's loader)",
+     [](bytes& f) { f[contents_offset(f, "TITLE") + 4] = 0x7f; }, "TITLE"},
     {"a sound longer than its data",
      [](bytes& f) { put_be32(f, contents_offset(f, "JUMP") + 4, 0x00100000); }, "JUMP"},
-    {"a sound of 12 bits", [](bytes& f) { put_be16(f, contents_offset(f, "JUMP"), 12); }, "JUMP"},
     {"a picture where a sound belongs",
      [](bytes& f) { put_be32(f, kind_offset(f, "JUMP"), DAT_BITMAP); }, "not the game's"},
     {"a nested data file in the free entry",
@@ -228,6 +214,69 @@ TEST_F(data_file_check, lets_the_unused_entry_hold_plain_bytes_of_any_kind)
     put_be32(changed, kind_offset(changed, "TAP"), DAT_ID('X', 'Y', 'Z', 'W'));
     EXPECT_EQ(check(changed), "");
     expect_loads_and_binds(changed);
+}
+
+// Files consistent in every size, built from the smallest objects, with one object replaced.
+struct reshaped {
+    const char* what;
+    int index;
+    tiny_object object;
+    const char* refusal;  // "" when the game can use it
+};
+
+const reshaped reshapes[] = {
+    {"a picture wider than the window", TITLE, {DAT_BITMAP, tiny_picture(801, 1)}, "801 x 1"},
+    {"a picture taller than the window", SUN, {DAT_BITMAP, tiny_picture(1, 601)}, "1 x 601"},
+    {"a picture of no pixels", BLOCK, {DAT_BITMAP, tiny_picture(0, 0)}, "0 x 0"},
+    {"a picture at 24 bits per pixel", BLOCK, {DAT_BITMAP, tiny_picture(2, 2, 24)}, "24 bits"},
+    {"a font without '~'", BLOCKFONT, {DAT_FONT, tiny_font(' ', '}')}, "no glyph for '~'"},
+    {"a font from 'A' on", BLOCKFONT, {DAT_FONT, tiny_font('A', '~')}, "no glyph for ' '"},
+    {"a font in colours", BLOCKFONT, {DAT_FONT, tiny_font(' ', '~', 1, 1, 8)}, "colours"},
+    {"a font of huge glyphs", BLOCKFONT, {DAT_FONT, tiny_font(' ', '~', 300, 1)}, "300 x 1"},
+    {"a sound of 12 bits", JUMP, {DAT_SAMPLE, tiny_sound(12, 1)}, "12 bits"},
+    {"a sound of no frames", JUMP, {DAT_SAMPLE, tiny_sound(16, 0)}, "0 frames"},
+    {"an empty tune", MUS_TITLE, {DAT_DATA, {}}, "empty"},
+    {"a palette in the free entry", TAP, {DAT_PALETTE, data_bytes(1024, 0)}, "cannot vouch"},
+    {"a data file in the free entry", TAP, {DAT_FILE, {0, 0, 0, 0}}, "cannot vouch"},
+    {"a picture with alpha", PONDREL_RIGHT, {DAT_BITMAP, tiny_picture(44, 48, -32)}, ""},
+    {"a stereo 8-bit sound", JUMP, {DAT_SAMPLE, tiny_sound(-8, 3)}, ""},
+    {"a picture in the free entry", TAP, {DAT_BITMAP, tiny_picture(3, 3)}, ""},
+    {"a font of every Latin-1 character", BLOCKFONT, {DAT_FONT, tiny_font(32, 255, 9, 20)}, ""},
+};
+
+TEST(data_file_shapes, smallest_objects_pass_and_each_shape_is_judged)
+{
+    const data_bytes smallest = data_file_of(tiny_objects());
+    EXPECT_EQ(check(smallest), "");
+    expect_loads_and_binds(smallest);
+    for (const reshaped& r : reshapes) {
+        SCOPED_TRACE(r.what);
+        std::vector<tiny_object> objects = tiny_objects();
+        objects[r.index] = r.object;
+        const data_bytes file = data_file_of(objects);
+        const std::string why = check(file);
+        if (*r.refusal == '\0') {
+            EXPECT_EQ(why, "");
+            expect_loads_and_binds(file);
+        } else {
+            EXPECT_NE(why.find(r.refusal), std::string::npos) << why;
+        }
+    }
+}
+
+TEST(data_file_shapes, the_grabbers_info_may_stand_anywhere_but_no_other_extra_object)
+{
+    const tiny_object info{DAT_ID('i', 'n', 'f', 'o'), {'x'}};
+    std::vector<tiny_object> objects = tiny_objects();
+    objects.insert(objects.begin() + 3, info);
+    objects.insert(objects.begin(), info);
+    const data_bytes with_info = data_file_of(objects);
+    EXPECT_EQ(check(with_info), "");
+    expect_loads_and_binds(with_info);
+
+    objects = tiny_objects();
+    objects.push_back({DAT_DATA, {1}});
+    EXPECT_NE(check(data_file_of(objects)).find("more than the game's 40"), std::string::npos);
 }
 
 TEST(data_file_places, are_the_working_folder_beside_the_game_and_its_share_folder)
