@@ -31,7 +31,7 @@ std::string executable_path()
 void ignore_alsa_message(const char*, int, const char*, int, const char*, ...) {}
 
 // Finds the data file and proves it sound before Allegro's loader or the window sees it.
-bool find_sound_data_file(std::string& data_file, std::string& why)
+bool find_checked_data_file(std::string& data_file, std::string& why)
 {
     const data_file_places where = data_file_places_for(executable_path());
     data_file = find_data_file(where);
@@ -49,7 +49,7 @@ bool find_sound_data_file(std::string& data_file, std::string& why)
 bool start_up(game& g, std::string& why)
 {
     std::string data_file;
-    if (!find_sound_data_file(data_file, why))
+    if (!find_checked_data_file(data_file, why))
         return false;
     // The window's icon and class are taken at initialisation, so both come first; the class
     // lets a desktop launcher recognise the game's window.

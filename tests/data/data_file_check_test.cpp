@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cstdint>
+#include <dirent.h>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -277,6 +278,24 @@ TEST(data_file_shapes, the_grabbers_info_may_stand_anywhere_but_no_other_extra_o
     objects = tiny_objects();
     objects.push_back({DAT_DATA, {1}});
     EXPECT_NE(check(data_file_of(objects)).find("more than the game's 40"), std::string::npos);
+}
+
+TEST(data_file_shapes, every_input_the_fuzzer_kept_is_refused_or_loads)
+{
+    DIR* folder = opendir(QUINDLE_FUZZ_CORPUS);
+    ASSERT_NE(folder, nullptr) << QUINDLE_FUZZ_CORPUS;
+    int inputs = 0;
+    while (const dirent* entry = readdir(folder)) {
+        if (entry->d_name[0] == '.')
+            continue;
+        SCOPED_TRACE(entry->d_name);
+        const std::string path = std::string(QUINDLE_FUZZ_CORPUS) + "/" + entry->d_name;
+        if (check_data_file(path).empty())
+            expect_loads_and_binds(path);
+        inputs++;
+    }
+    closedir(folder);
+    EXPECT_GT(inputs, 0);
 }
 
 TEST(data_file_places, are_the_working_folder_beside_the_game_and_its_share_folder)

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # `make package` in a scratch folder: the Debian package declares its runtime dependencies,
-# would install with apt, passes lintian without errors, and, unpacked into a scratch root
+# would install with apt, passes lintian without errors or warnings, and, unpacked into a scratch root
 # (the real system is not touched), the game in it starts and finds its data file.
 source "$(dirname "$0")/lib.sh"
 e2e_begin package
@@ -19,10 +19,10 @@ done
 apt-get install -s "$deb" >"$ARTIFACTS/apt.log" 2>&1 || fail "apt would not install it: $(cat "$ARTIFACTS/apt.log")"
 grep -q '^Inst quindle' "$ARTIFACTS/apt.log" || fail "apt did not plan to install it: $(cat "$ARTIFACTS/apt.log")"
 
-# lintian refuses to run as root only with a warning; errors are what fail the package.
+# lintian only grumbles about running as root; it finds neither errors nor warnings.
 lintian "$deb" >"$ARTIFACTS/lintian.log" 2>&1 || true
-if grep -q '^E: ' "$ARTIFACTS/lintian.log"; then
-  fail "lintian found errors: $(grep '^E: ' "$ARTIFACTS/lintian.log")"
+if grep -q '^[EW]: ' "$ARTIFACTS/lintian.log"; then
+  fail "lintian complains: $(grep '^[EW]: ' "$ARTIFACTS/lintian.log")"
 fi
 
 root="$ARTIFACTS/root"
