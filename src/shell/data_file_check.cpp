@@ -231,7 +231,10 @@ std::string check_bitmap(cursor body)
         return "its picture header is cut short";
     if (depth != 32 && depth != -32)
         return "it is a picture of " + std::to_string(depth) + " bits per pixel, not 32";
-    if (w < 1 || h < 1 || w > WIDEST_PICTURE || h > TALLEST_PICTURE)
+    if (w < 1 || h < 1)
+        return "it is a picture of " + std::to_string(w) + " x " + std::to_string(h) +
+               " pixels, which is no picture at all";
+    if (w > WIDEST_PICTURE || h > TALLEST_PICTURE)
         return "it is a picture of " + std::to_string(w) + " x " + std::to_string(h) +
                " pixels, which does not fit the window";
     const std::size_t pixel_bytes = depth == 32 ? 3 : 4;
@@ -415,7 +418,7 @@ std::string check_objects(cursor file)
                " objects where the game needs " + std::to_string(GAME_OBJECT_COUNT);
     if (file.left() != 0)
         return "it is damaged: " + std::to_string(file.left()) +
-               " bytes follow its last object";
+               (file.left() == 1 ? " byte follows" : " bytes follow") + " its last object";
     return {};
 }
 

@@ -186,7 +186,7 @@ const damage damages[] = {
      [](bytes& f) { put_be32(f, kind_offset(f, "TAP"), DAT_FILE); }, "TAP"},
     {"one object fewer", [](bytes& f) { put_be32(f, 8, 39); }, "needs 40"},
     {"one object more", [](bytes& f) { put_be32(f, 8, 41); }, "damaged"},
-    {"stray bytes at the end", [](bytes& f) { f.push_back(0); }, "follow its last object"},
+    {"a stray byte at the end", [](bytes& f) { f.push_back(0); }, "1 byte follows its last object"},
     {"an object whose two sizes disagree",
      [](bytes& f) { f[kind_offset(f, "BLOCK") + 11] ^= 1; }, "disagree"},
     {"a name property running off the end",
