@@ -1,26 +1,66 @@
-# make build: install what is missing, then configure and build into build/
-# make run:   build, then start the game
-# make test:  build, then run every test (unit, data file and end to end)
+# make build:    install what building and playing need, then build the game into build/
+# make run:      build, then start the game
+# make test:     also install the test tools, build the game with its tests, run them all
+# make install:  build, then install under PREFIX (any prefix: the game finds its data
+#                file from where its executable is)
+# make package:  a Debian package, built in build-package/ (quindle_*.deb)
+# make soak:     the data file fuzzer (clang, sanitizers) for SOAK_SECONDS, in build-soak/
 BUILD_DIR ?= build
+PACKAGE_DIR ?= build-package
 BUILD_TYPE ?= RelWithDebInfo
+SOAK_DIR ?= build-soak
+SOAK_SECONDS ?= 600
+PREFIX ?= /usr/local
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps build run test clean
+.PHONY: all deps test-deps package-deps build build-with-tests run test install package soak clean
 
 all: build
 
 deps:
 	@scripts/install-deps.sh
 
+test-deps:
+	@scripts/install-deps.sh --test
+
+package-deps:
+	@scripts/install-deps.sh --package
+
 build: deps
-	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE)
+	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DQUINDLE_BUILD_TESTS=OFF
+	cmake --build $(BUILD_DIR) -j$(JOBS)
+
+build-with-tests: test-deps
+	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DQUINDLE_BUILD_TESTS=ON
 	cmake --build $(BUILD_DIR) -j$(JOBS)
 
 run: build
 	cd $(BUILD_DIR) && ./quindle
 
-test: build
+test: build-with-tests
 	cd $(BUILD_DIR) && ctest --output-on-failure -j2 --timeout 300
 
+install: build
+	cmake --install $(BUILD_DIR) --prefix $(PREFIX)
+
+# Debian keeps games in /usr/games; the game finds its data in /usr/share/quindle from there.
+package: package-deps
+	cmake -S . -B $(PACKAGE_DIR) -DCMAKE_BUILD_TYPE=Release -DQUINDLE_BUILD_TESTS=OFF \
+	      -DCMAKE_INSTALL_BINDIR=games
+	cmake --build $(PACKAGE_DIR) -j$(JOBS)
+	cd $(PACKAGE_DIR) && cpack -G DEB
+
+# New finds go to $(SOAK_DIR)/fuzz/data_file; small useful ones are worth keeping in
+# tests/fuzz/corpus/data_file, which every run starts from along with the built data file.
+soak: test-deps
+	CC=clang CXX=clang++ cmake -S . -B $(SOAK_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	    -DQUINDLE_FUZZ=ON -DQUINDLE_BUILD_TESTS=OFF
+	cmake --build $(SOAK_DIR) -j$(JOBS) --target data_file_fuzz
+	mkdir -p $(SOAK_DIR)/fuzz/data_file $(SOAK_DIR)/fuzz/seeds
+	cp $(SOAK_DIR)/quindle.dat $(SOAK_DIR)/fuzz/seeds/
+	cd $(SOAK_DIR)/fuzz && ../tests/fuzz/data_file_fuzz -max_total_time=$(SOAK_SECONDS) \
+	    -max_len=1100000 -timeout=10 -rss_limit_mb=2048 \
+	    data_file seeds $(CURDIR)/tests/fuzz/corpus/data_file
+
 clean:
-	rm -rf $(BUILD_DIR)
+	rm -rf $(BUILD_DIR) $(PACKAGE_DIR) $(SOAK_DIR)

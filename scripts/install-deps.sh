@@ -1,20 +1,36 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the game needs to build, run and test; does nothing when all
-# of them are already there. Uses sudo when not run as root.
+# Installs the Debian packages the game needs; does nothing when all of them are already
+# there. Uses sudo when not run as root.
+#
+#   install-deps.sh            what building and playing need
+#   install-deps.sh --package  that, and what making the Debian package needs
+#   install-deps.sh --test     all of that, and the test tools
 set -euo pipefail
 
-packages=(
-  build-essential cmake pkg-config python3 python3-numpy
-  liballegro4-dev libopenmpt-dev libxpm-dev libx11-dev
-  sox
-  libgtest-dev libbenchmark-dev
+build_and_play=(
+  build-essential cmake pkg-config python3 sox
+  liballegro4-dev libopenmpt-dev libxpm-dev libx11-dev libasound2-dev
+)
+package=(dpkg-dev file gzip)
+test_tools=(
+  libgtest-dev libbenchmark-dev python3-numpy
   xvfb xauth xdotool x11-utils imagemagick
+  lintian appstream desktop-file-utils
+  clang libclang-rt-14-dev
 )
 
+packages=("${build_and_play[@]}")
+case "${1:-}" in
+  "") ;;
+  --package) packages+=("${package[@]}") ;;
+  --test) packages+=("${package[@]}" "${test_tools[@]}") ;;
+  *) echo "usage: $0 [--package|--test]" >&2; exit 2 ;;
+esac
+
 missing=()
-for package in "${packages[@]}"; do
-  status=$(dpkg-query -W -f='${Status}' "$package" 2>/dev/null || true)
-  [[ "$status" == "install ok installed" ]] || missing+=("$package")
+for name in "${packages[@]}"; do
+  status=$(dpkg-query -W -f='${Status}' "$name" 2>/dev/null || true)
+  [[ "$status" == "install ok installed" ]] || missing+=("$name")
 done
 [[ ${#missing[@]} -eq 0 ]] && exit 0
 

@@ -1,5 +1,6 @@
 #include "main/startup.h"
 
+#include <alsa/asoundlib.h>
 #include <allegro.h>
 #include <xalleg.h>
 
@@ -9,6 +10,7 @@
 #include "audio/music_player.h"
 #include "audio/pxtone.h"
 #include "main/callbacks.h"
+#include "shell/data_file_check.h"
 #include "quindle_icon.xpm"
 
 extern void* allegro_icon;
@@ -25,10 +27,31 @@ std::string executable_path()
     return path;
 }
 
+// ALSA writes a line to stderr for every device it probes and misses; without a sound device
+// the game plays silent, which is no fault worth a screenful of messages.
+void ignore_alsa_message(const char*, int, const char*, int, const char*, ...) {}
+
+// Finds the data file and proves it sound before Allegro's loader or the window sees it.
+bool find_checked_data_file(std::string& data_file, std::string& why)
+{
+    const data_file_places where = data_file_places_for(executable_path());
+    data_file = find_data_file(where);
+    if (data_file.empty()) {
+        why = "cannot find the data file: looked for " + where.places[0] + ", " +
+              where.places[1] + " and " + where.places[2];
+        return false;
+    }
+    why = check_data_file(data_file);
+    return why.empty();
+}
+
 }  // namespace
 
 bool start_up(game& g, std::string& why)
 {
+    std::string data_file;
+    if (!find_checked_data_file(data_file, why))
+        return false;
     // The window's icon and class are taken at initialisation, so both come first; the class
     // lets a desktop launcher recognise the game's window.
     allegro_icon = quindle_icon;
@@ -41,6 +64,7 @@ bool start_up(game& g, std::string& why)
     show_os_cursor(MOUSE_CURSOR_ARROW);
     install_keyboard();
     install_joystick(JOY_TYPE_AUTODETECT);
+    snd_lib_error_set_handler(ignore_alsa_message);
     install_sound(DIGI_AUTODETECT, MIDI_AUTODETECT, nullptr);
     set_volume(DIGIVOLUME, MIDIVOLUME);
     pxtone_Ready(nullptr, 2, 44100, 16, 0.1f, -1, nullptr);
@@ -58,7 +82,6 @@ bool start_up(game& g, std::string& why)
     install_int_ex(timer_handler, BPS_TO_TIMER(60));
     set_display_switch_callback(SWITCH_OUT, pause_game);
     set_display_switch_callback(SWITCH_IN, unpause_game);
-    const std::string data_file = find_data_file(executable_path().c_str());
     if (!load_assets(g.assets, data_file, why))
         return false;
     // The game passes a generous byte count with each tune; the player reads no more than this.

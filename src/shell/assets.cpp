@@ -1,69 +1,24 @@
 #include "shell/assets.h"
 
 #include <allegro.h>
-#include <unistd.h>
+
+#include <algorithm>
 
 #include "quindle.h"
 #include "shell/state.h"
 
-#ifndef QUINDLE_DATA_DIR
-#define QUINDLE_DATA_DIR "/usr/local/share/quindle"
-#endif
-
 namespace {
 
-constexpr const char* DATA_FILE_NAME = "quindle.dat";
-constexpr int OBJECT_COUNT = 40;
-
-bool readable(const std::string& path)
+// `dat` appends the grabber's hidden bookkeeping when it saves a file. Moving such entries
+// behind the game's objects keeps every object at the index the header gives it; the array
+// still owns them all.
+void move_grabber_info_last(DATAFILE* data)
 {
-    return access(path.c_str(), R_OK) == 0;
-}
-
-std::string folder_of(const char* path)
-{
-    const std::string whole = path ? path : "";
-    const std::string::size_type slash = whole.rfind('/');
-    return slash == std::string::npos ? std::string() : whole.substr(0, slash + 1);
-}
-
-struct expected_kind {
-    int index;
-    int type;
-};
-
-// Every object the game binds, with the kind it must be; entry TAP is never used.
-const expected_kind bound_objects[] = {
-    {BACKDASH, DAT_SAMPLE}, {BLIP, DAT_SAMPLE}, {BLOCK, DAT_BITMAP}, {BLOCKFONT, DAT_FONT},
-    {BUMP, DAT_SAMPLE}, {BUSH, DAT_BITMAP}, {CARROT, DAT_BITMAP}, {CHECKPOINT, DAT_SAMPLE},
-    {CHECKPOINT_OFF, DAT_BITMAP}, {CHECKPOINT_ON, DAT_BITMAP}, {CLOUD, DAT_BITMAP},
-    {DEATH, DAT_SAMPLE}, {FLOWER, DAT_BITMAP}, {JUMP, DAT_SAMPLE}, {LAND, DAT_SAMPLE},
-    {LIGHTNING, DAT_SAMPLE}, {MOON, DAT_BITMAP}, {MUS_CREDITS, DAT_DATA},
-    {MUS_GAMEOVER, DAT_DATA}, {MUS_PAUSE, DAT_DATA}, {MUS_STAGE1, DAT_DATA},
-    {MUS_STAGE2, DAT_DATA}, {MUS_STAGE3, DAT_DATA}, {MUS_STAGE4, DAT_DATA},
-    {MUS_STAGE5, DAT_DATA}, {MUS_TITLE, DAT_DATA}, {ONEUP, DAT_SAMPLE}, {POKE, DAT_SAMPLE},
-    {PONDREL_DUCK, DAT_BITMAP}, {PONDREL_JUMP, DAT_BITMAP}, {PONDREL_RIGHT, DAT_BITMAP},
-    {PONDREL_RIGHT2, DAT_BITMAP}, {PONDREL_SLEEP, DAT_BITMAP}, {SNORE, DAT_SAMPLE},
-    {SPIKE, DAT_BITMAP}, {SPIKE_SIDE, DAT_BITMAP}, {SUN, DAT_BITMAP}, {TITLE, DAT_BITMAP},
-    {WIN, DAT_SAMPLE},
-};
-
-int object_count(const DATAFILE* data)
-{
-    int count = 0;
-    while (data[count].type != DAT_END)
-        count++;
-    return count;
-}
-
-bool every_object_in_place(const DATAFILE* data)
-{
-    if (object_count(data) != OBJECT_COUNT)
-        return false;
-    for (const expected_kind& object : bound_objects)
-        if (data[object.index].type != object.type)
-            return false;
-    return true;
+    const int info = DAT_ID('i', 'n', 'f', 'o');
+    int end = 0;
+    while (data[end].type != DAT_END)
+        end++;
+    std::stable_partition(data, data + end, [info](const DATAFILE& d) { return d.type != info; });
 }
 
 template <typename T>
@@ -74,32 +29,14 @@ T* handle(DATAFILE* data, int index)
 
 }  // namespace
 
-std::string find_data_file(const char* executable_path)
-{
-    const std::string candidates[] = {
-        DATA_FILE_NAME,
-        folder_of(executable_path) + DATA_FILE_NAME,
-        std::string(QUINDLE_DATA_DIR) + "/" + DATA_FILE_NAME,
-    };
-    for (const std::string& candidate : candidates)
-        if (readable(candidate))
-            return candidate;
-    return DATA_FILE_NAME;
-}
-
 bool load_assets(asset_catalogue& a, const std::string& path, std::string& why)
 {
     DATAFILE* data = load_datafile(path.c_str());
     if (!data) {
-        why = "cannot read the data file " + path +
-              (readable(path) ? " (it is not a game data file)" : " (not found)");
+        why = "Allegro could not load the data file " + path;
         return false;
     }
-    if (!every_object_in_place(data)) {
-        unload_datafile(data);
-        why = "the data file " + path + " does not hold the game's pictures, sounds and tunes";
-        return false;
-    }
+    move_grabber_info_last(data);
     a.gamedata = data;
     a.title = handle<BITMAP>(data, TITLE);
     a.pondrel = handle<BITMAP>(data, PONDREL_RIGHT);

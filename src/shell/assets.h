@@ -54,12 +54,8 @@ struct asset_catalogue {
     SAMPLE* backdashsound = nullptr;
 };
 
-// Where the data file is looked for, in order: the working directory, beside the executable,
-// then the installed data directory.
-std::string find_data_file(const char* executable_path);
-
-// Loads the data file, takes every handle and creates the two off-screen bitmaps.
-// Returns false, with `why` filled in, when the file is missing or not a game data file.
+// Loads a data file that check_data_file has passed, takes every handle and creates the two
+// off-screen bitmaps. Returns false, with `why` filled in, when Allegro cannot load it.
 bool load_assets(asset_catalogue& assets, const std::string& path, std::string& why);
 
 // A tune object of the loaded data file and the size the file records for it.

@@ -1,0 +1,24 @@
+// Builds data files of the game's 40 objects at their smallest: 1 x 1 pictures, a one-colour
+// font of 1 x 1 glyphs for ' ' to '~', one-frame sounds and one-byte tunes. Any object can be
+// replaced, so that a file is consistent in every size and still of a shape the game refuses.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+using data_bytes = std::vector<unsigned char>;
+
+struct tiny_object {
+    std::uint32_t kind;
+    data_bytes contents;
+};
+
+data_bytes tiny_picture(int w, int h, int depth = 32);
+data_bytes tiny_font(int first, int last, int glyph_w = 1, int glyph_h = 1, int mono = 1);
+data_bytes tiny_sound(int bits, int frames);
+
+// The game's objects in index order, each at its smallest.
+std::vector<tiny_object> tiny_objects();
+
+// The whole file, uncompressed, with a NAME property on every object.
+data_bytes data_file_of(const std::vector<tiny_object>& objects);
