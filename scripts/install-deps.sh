@@ -7,7 +7,7 @@ packages=(
   build-essential cmake pkg-config python3
   liballegro4-dev libopenmpt-dev libxpm-dev libx11-dev
   sox
-  libgtest-dev libbenchmark-dev
+  libgtest-dev libbenchmark-dev libpng-dev
   xvfb xauth xdotool x11-utils imagemagick
 )
 
