@@ -1,5 +1,7 @@
 #include "pondrel_stage.h"
 
+#include "presentation/camera.h"
+
 void pondrel_stage::put(int row, int column, int code)
 {
     map->cells[run.level][row][column] = code;
@@ -37,6 +39,8 @@ void pondrel_stage::frame()
 {
     update_pondrel_velocity(attempt, run, held, assets);
     move_pondrel(attempt, *map, run.level, held, assets);
+    update_camera(screenscroll_h, attempt);
+    update_idle(attempt, held, screenscroll_h, assets);
     check_pickups(attempt, run, *map, assets);
     advance_frame_counters(run, attempt, timer.load());
     timer++;

@@ -1,5 +1,6 @@
 // A small world for driving the pondrel frame by frame exactly as the game does: velocity,
-// move, pickups, then the frame counters, with the controls written into a record.
+// move, camera, idle, pickups, then the frame counters, with the controls written into a
+// record.
 #pragma once
 
 #include <memory>
@@ -7,6 +8,7 @@
 #include "main/frame.h"
 #include "player/collision.h"
 #include "player/hazards.h"
+#include "player/idle.h"
 #include "player/movement.h"
 #include "support/fixture_assets.h"
 #include "support/recording_seam.h"
@@ -19,6 +21,7 @@ struct pondrel_stage {
     run_state run;
     attempt_state attempt;
     controls held;
+    int screenscroll_h = 0;
 
     // One tile, or a run of one tile along a row, in the level being played.
     void put(int row, int column, int code);
