@@ -36,11 +36,19 @@ constexpr cloud_place near_clouds[] = {
     {300, 250}, {600, 450}, {900, 125}, {1400, 450}, {1800, 100},
 };
 
-// A flash turns this one frame's sky yellow, thunders, and sets the next flash 1 to 300
-// frames away; the volume takes the first rand() and the re-arm the second.
-void flash(attempt_state& attempt, const asset_catalogue& assets)
+// The ground strips cover everything from the horizon down, so only the sky above it is
+// filled, and once: on a flash frame straight with the flash's yellow.
+void fill_sky(int level, bool flashing, BITMAP* out)
 {
-    clear_to_color(assets.screenbuffer, makecol(255, 252, 0));
+    const int colour = flashing ? makecol(255, 252, 0)
+                                : makecol(166 - 30 * level, 235 - 40 * level, 255 - 40 * level);
+    rectfill(out, 0, 0, SCREENWIDTH - 1, HORIZON - 1, colour);
+}
+
+// A flash thunders and sets the next flash 1 to 300 frames away; the volume takes the first
+// rand() and the re-arm the second.
+void thunder(attempt_state& attempt, const asset_catalogue& assets)
+{
     const int volume = 50 + rand() % 255;
     play_effect(assets.lightningsound, std::min(volume, LOUDEST_SAMPLE));
     attempt.lightning_timer = rand() % 300 + 1;
@@ -63,8 +71,22 @@ void draw_far_clouds(int cloudtimer, int screenscroll_h, const asset_catalogue& 
     });
 }
 
-// One layer of slanting streaks: columns `spacing` apart that move with the tiles, rows that
-// stay on the screen, every streak shifted down and left by `phase` and `length` long.
+// One streak, leaning like a forward slash: from (x, y) up and to the right, `length` pixels
+// further along each axis, clipped to the bitmap. A rainy frame holds about 1900 streaks of 4
+// or 5 pixels, where the library's line() costs several times more per streak than the pixels
+// themselves, so they are written straight into the 32-bit memory back buffer.
+void draw_streak(BITMAP* out, int x, int y, int length, std::uint32_t colour)
+{
+    for (int k = 0; k <= length; k++) {
+        const int px = x + k;
+        const int py = y - k;
+        if (px >= out->cl && px < out->cr && py >= out->ct && py < out->cb)
+            reinterpret_cast<std::uint32_t*>(out->line[py])[px] = colour;
+    }
+}
+
+// One layer of streaks: columns `spacing` apart that move with the tiles, rows that stay on
+// the screen, every streak shifted down and left by `phase`.
 void draw_rain_layer(int spacing, int phase, int length, int colour, int screenscroll_h,
                      BITMAP* out)
 {
@@ -72,7 +94,7 @@ void draw_rain_layer(int spacing, int phase, int length, int colour, int screens
     const int first_column = screenscroll_h % spacing;
     for (int ry = 0; ry <= SCREENHEIGHT + spacing - 1; ry += spacing)
         for (int rx = first_column; rx <= SCREENWIDTH + spacing - 1; rx += spacing)
-            line(out, rx - phase, ry + phase, rx - phase + length, ry + phase - length, colour);
+            draw_streak(out, rx - phase, ry + phase, length, static_cast<std::uint32_t>(colour));
 }
 
 void draw_rain(int screenscroll_h, unsigned tick, BITMAP* out)
@@ -108,10 +130,11 @@ void draw_background(const run_state& run, attempt_state& attempt, int screenscr
 {
     BITMAP* out = assets.screenbuffer;
     const int level = run.level;
-    clear_to_color(out, makecol(166 - 30 * level, 235 - 40 * level, 255 - 40 * level));
+    const bool flashing = level >= LAST_LEVEL && attempt.lightning_timer == 0;
+    fill_sky(level, flashing, out);
     if (level >= LAST_LEVEL) {
-        if (attempt.lightning_timer == 0)
-            flash(attempt, assets);
+        if (flashing)
+            thunder(attempt, assets);
         draw_moon(screenscroll_h, assets);
     }
     draw_sprite(out, assets.sun, parallax(screenscroll_h + 2000, SKY_DEPTH), 100 + 120 * level);
