@@ -7,11 +7,12 @@
 
 #include "audio/sound_seam.h"
 #include "player/idle.h"
+#include "world/tile_map.h"
 
 namespace {
 
-constexpr int LAST_LEVEL = 4;
-constexpr int FIRST_RAINY_LEVEL = 3;
+constexpr int LAST_LEVEL = LEVEL_COUNT - 1;
+constexpr int FIRST_RAINY_LEVEL = LAST_LEVEL - 1;
 constexpr int HORIZON = 490;
 constexpr int GROUND = 510;
 // The library's sample volume stops at 255; the loudest thunder is played at that.
