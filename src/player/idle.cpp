@@ -3,6 +3,7 @@
 #include <allegro.h>
 
 #include "audio/sound_seam.h"
+#include "player/collision.h"
 
 namespace {
 
@@ -18,14 +19,15 @@ bool standing_still(const attempt_state& attempt, const controls& held)
     return attempt.pondrel_h_velocity == 0 && attempt.pondrel_v_velocity == 0 && !held.down;
 }
 
-// Strictly inside: the rectangle's leftmost column and top row do not count.
+// Strictly inside the pondrel's box on the screen, whatever picture is drawn: the box's
+// leftmost column and top row do not count.
 bool pointer_on_pondrel(const attempt_state& attempt, const controls& held, int screenscroll_h,
                         const asset_catalogue& assets)
 {
     const int left = attempt.pondrel_x + screenscroll_h;
     const int top = attempt.pondrel_y;
-    return left < held.pointer_x && held.pointer_x < left + assets.pondrel->w &&
-           top < held.pointer_y && held.pointer_y < top + assets.pondrel->h;
+    return left < held.pointer_x && held.pointer_x < left + pondrel_width(assets) &&
+           top < held.pointer_y && held.pointer_y < top + pondrel_height(assets);
 }
 
 }  // namespace
