@@ -1,7 +1,5 @@
 #include "player/idle.h"
 
-#include <allegro.h>
-
 #include "audio/sound_seam.h"
 #include "player/collision.h"
 
