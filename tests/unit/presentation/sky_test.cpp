@@ -204,7 +204,7 @@ TEST_F(sky, first_clouds_with_the_clouds_undrifted)
     EXPECT_EQ(pixel(419, 250 + 2 * a.cloud->h), backdrop);
 }
 
-TEST_F(sky, clouds_drift_left_and_their_third_pass_shows_at_the_right_end)
+TEST_F(sky, clouds_drift_left_and_the_next_pass_fills_the_levels_right_end)
 {
     const hide_picture sun(a.sun);
     const int cloud = colour_of(a.cloud);
@@ -214,7 +214,8 @@ TEST_F(sky, clouds_drift_left_and_their_third_pass_shows_at_the_right_end)
     EXPECT_EQ(pixel(29, 300), cloud);
     EXPECT_NE(pixel(28, 300), cloud);
 
-    // The pass at 1200 puts far cloud 2 at trunc((1200 - 1600 + 400) x 0.6) = 0.
+    // Drifted half a stage, the pass at 1200 puts far cloud 2 at the screen's left edge when
+    // the camera is at the right end: trunc((1200 - 1600 + 400) x 0.6) = 0.
     run.cloudtimer = 1200;
     background(0, -1600);
     EXPECT_EQ(pixel(0, 150), cloud);
