@@ -1,5 +1,6 @@
-// What one whole frame of play costs on the busiest view of the last level, next to the floor
-// no frame can beat: one clear of the 800 x 600 back buffer and one copy of it to the display.
+// What one whole frame of play costs on the busiest view of the last level, in its rain and
+// with the near clouds in front, and what a lightning flash frame costs, next to the floor no
+// frame can beat: one clear of the 800 x 600 back buffer and one copy of it to the display.
 // Runs with the real data file when the build has made one, and always with flat test pictures.
 #include <allegro.h>
 #include <benchmark/benchmark.h>
@@ -62,7 +63,9 @@ int busiest_camera(const tile_map& map, int level)
     return best;
 }
 
-void whole_frame(benchmark::State& state, const asset_catalogue* assets)
+enum class weather { rain, flash };
+
+void whole_frame(benchmark::State& state, const asset_catalogue* assets, weather sky)
 {
     silent_seam quiet;
     use_sound_seam(&quiet);
@@ -81,6 +84,8 @@ void whole_frame(benchmark::State& state, const asset_catalogue* assets)
     const attempt_state placed = g->attempt;
     for (auto _ : state) {
         g->attempt = placed;
+        if (sky == weather::flash)
+            g->attempt.lightning_timer = 0;
         run_frame(*g);
     }
     destroy_bitmap(g->display);
@@ -131,7 +136,7 @@ public:
             return;
         for (const auto& [name, time] : times)
             if (name != floor->first)
-                std::printf("%s / floor = %.2f wall, %.2f processor (goal: at most 3)\n",
+                std::printf("%s / floor = %.2f wall, %.2f processor (goal: at most 2)\n",
                             name.c_str(), time.wall / floor->second.wall,
                             time.processor / floor->second.processor);
     }
@@ -155,15 +160,19 @@ int main(int argc, char** argv)
 
     describe_busiest_view();
     fixture_assets fixture;
-    benchmark::RegisterBenchmark("frame/fixture_pictures", whole_frame, &fixture.catalogue);
+    benchmark::RegisterBenchmark("rain_frame/fixture_pictures", whole_frame, &fixture.catalogue,
+                                 weather::rain);
+    benchmark::RegisterBenchmark("flash_frame/fixture_pictures", whole_frame, &fixture.catalogue,
+                                 weather::flash);
 
     asset_catalogue real;
     std::string why;
     const std::string data_file = std::string(QUINDLE_BUILD_DIR) + "/quindle.dat";
     const bool have_data = load_assets(real, data_file, why);
-    if (have_data)
-        benchmark::RegisterBenchmark("frame/data_file", whole_frame, &real);
-    else
+    if (have_data) {
+        benchmark::RegisterBenchmark("rain_frame/data_file", whole_frame, &real, weather::rain);
+        benchmark::RegisterBenchmark("flash_frame/data_file", whole_frame, &real, weather::flash);
+    } else
         std::printf("no data file measured: %s\n", why.c_str());
 
     benchmark::RegisterBenchmark("floor/clear_and_copy", clear_and_copy);

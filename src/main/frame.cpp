@@ -4,6 +4,7 @@
 
 #include "player/collision.h"
 #include "player/hazards.h"
+#include "player/idle.h"
 #include "player/movement.h"
 #include "presentation/camera.h"
 #include "presentation/playfield.h"
@@ -34,11 +35,13 @@ void play_frame(game& g, const controls& held)
     update_pondrel_velocity(g.attempt, g.run, g.held, g.assets);
     move_pondrel(g.attempt, g.map, g.run.level, g.held, g.assets);
     update_camera(g.screenscroll_h, g.attempt);
-    draw_background(g.run, g.assets);
+    update_idle(g.attempt, g.held, g.screenscroll_h, g.assets);
+    draw_background(g.run, g.attempt, g.screenscroll_h, timer.load(), g.assets);
     draw_tiles(g.map, g.run, g.screenscroll_h, g.assets);
     draw_notice(g.attempt, g.screenscroll_h, g.assets);
     draw_pondrel(g.attempt, g.run, g.held, g.screenscroll_h, timer.load(), g.assets);
     draw_flowers(g.map, g.run, g.screenscroll_h, g.assets);
+    draw_foreground_clouds(g.run, g.screenscroll_h, g.assets);
     check_pickups(g.attempt, g.run, g.map, g.assets);
     advance_frame_counters(g.run, g.attempt, timer.load());
     show_screenbuffer(g);

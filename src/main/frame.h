@@ -1,4 +1,4 @@
-// One fixed 60 Hz step of play: controls, movement, camera, drawing, pickups, the frame
+// One fixed 60 Hz step of play: controls, movement, camera, idle, drawing, pickups, the frame
 // counters, and one copy of the back buffer to the display; and the frame loop that runs one
 // such step for every tick that has passed.
 #pragma once

@@ -2,17 +2,13 @@
 
 #include <allegro.h>
 
-#include "audio/sound_seam.h"
+#include "player/idle.h"
 #include "presentation/camera.h"
 
 namespace {
 
 // Rows below the screen's 600 pixels are never drawn.
 constexpr int VISIBLE_ROWS = SCREENHEIGHT / TILE_SIZE;
-constexpr unsigned SNORE_PERIOD = 180;
-constexpr int SNORE_VOLUME = 50;
-constexpr int DROWSY_AFTER = 300;
-constexpr int ASLEEP_AFTER = 600;
 
 // Calls draw(code, x, y) for every tile in view, rows top to bottom, columns left to right,
 // with (x, y) the tile's top-left corner on the screen.
@@ -78,10 +74,14 @@ BITMAP* pondrel_picture(const attempt_state& attempt, const run_state& run, cons
         return assets.pondrel_duck;
     if (attempt.pondrel_h_velocity != 0)
         return run.animtimer % 2 == 0 ? assets.pondrel2 : assets.pondrel;
-    if (attempt.idle_time > ASLEEP_AFTER)
+    switch (idle_state_of(attempt.idle_time)) {
+    case idle_state::asleep:
         return assets.pondrel_sleep;
-    if (attempt.idle_time > DROWSY_AFTER)
+    case idle_state::drowsy:
         return assets.pondrel_duck;
+    case idle_state::awake:
+        break;
+    }
     return assets.pondrel;
 }
 
@@ -118,8 +118,8 @@ void draw_pondrel(const attempt_state& attempt, const run_state& run, const cont
         draw_sprite(assets.screenbuffer, picture, x, y);
     else
         draw_sprite_h_flip(assets.screenbuffer, picture, x, y);
-    if (picture == assets.pondrel_sleep && tick % SNORE_PERIOD == 0)
-        play_effect(assets.snoresound, SNORE_VOLUME);
+    if (picture == assets.pondrel_sleep)
+        snore_if_due(tick, assets);
 }
 
 void draw_flowers(const tile_map& map, const run_state& run, int screenscroll_h,

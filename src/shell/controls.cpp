@@ -32,6 +32,9 @@ controls read_controls(const joystick_buttons& buttons)
     held.run = key[KEY_Z] || button_held(pad, buttons.runbutton);
     held.backdash = key[KEY_C] || button_held(pad, buttons.backdashbutton);
     held.start = key[KEY_ENTER] || button_held(pad, buttons.startbutton);
+    held.left_button = (mouse_b & 1) != 0;
+    held.pointer_x = mouse_x;
+    held.pointer_y = mouse_y;
     return held;
 }
 

@@ -1,5 +1,6 @@
 // The eight controls, read once per pass into a small record from the keyboard or the first
-// joystick (either is enough), and the start press latch shared by the waiting screens.
+// joystick (either is enough), the mouse that pokes the sleeping pondrel, and the start press
+// latch shared by the waiting screens.
 #pragma once
 
 struct controls {
@@ -11,6 +12,10 @@ struct controls {
     bool run = false;
     bool backdash = false;
     bool start = false;
+    // The mouse: its left button and the pointer's position on the screen.
+    bool left_button = false;
+    int pointer_x = 0;
+    int pointer_y = 0;
 };
 
 struct joystick_buttons {
@@ -23,7 +28,7 @@ struct joystick_buttons {
 // The button numbers, set once at start-up.
 joystick_buttons default_joystick_buttons();
 
-// Reads the library's key[] and joy[0] as they stand; it does not poll the joystick.
+// Reads the library's key[], joy[0] and mouse as they stand; it does not poll the joystick.
 controls read_controls(const joystick_buttons& buttons);
 
 // One pass of a loop that waits for the start control: true once per fresh press.

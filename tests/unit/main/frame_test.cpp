@@ -21,6 +21,8 @@ protected:
         other_timer = timer - 1;
         std::memset(const_cast<char*>(key), 0, KEY_MAX);
         g->assets = assets.catalogue;
+        // No cloud in front of what these tests look at.
+        clear_to_color(g->assets.cloud, bitmap_mask_color(g->assets.cloud));
         g->display = create_bitmap(SCREENWIDTH, SCREENHEIGHT);
         g->attempt.pondrel_x = 200;
         g->attempt.pondrel_y = 14 * TILE_SIZE - FIXTURE_PONDREL_H;

@@ -7,6 +7,7 @@
 #include "main/frame.h"
 #include "player/collision.h"
 #include "player/hazards.h"
+#include "player/idle.h"
 #include "player/movement.h"
 #include "support/fixture_assets.h"
 #include "support/recording_seam.h"
@@ -25,6 +26,7 @@ struct pondrel_stage {
     run_state& run = g->run;
     attempt_state& attempt = g->attempt;
     controls& held = g->held;
+    int& screenscroll_h = g->screenscroll_h;
 
     // One tile, or a run of one tile along a row, in the level being played.
     void put(int row, int column, int code);

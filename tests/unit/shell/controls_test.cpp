@@ -16,6 +16,9 @@ protected:
     {
         std::memset(const_cast<char*>(key), 0, KEY_MAX);
         std::memset(&joy[0], 0, sizeof joy[0]);
+        mouse_b = 0;
+        mouse_x = 0;
+        mouse_y = 0;
     }
     joystick_buttons buttons = default_joystick_buttons();
 };
@@ -100,6 +103,24 @@ TEST_F(ControlsTest, OppositeDirectionsCanBeHeldTogetherFromMixedSources)
     const controls held = read_controls(buttons);
     EXPECT_TRUE(held.left);
     EXPECT_TRUE(held.right);
+}
+
+TEST_F(ControlsTest, OnlyTheLeftMouseButtonCountsAndThePointerIsCopied)
+{
+    const struct {
+        int buttons;
+        bool left;
+    } cases[] = {{0, false}, {1, true}, {2, false}, {4, false}, {3, true}};
+    mouse_x = 431;
+    mouse_y = 277;
+    for (const auto& c : cases) {
+        mouse_b = c.buttons;
+        const controls held = read_controls(buttons);
+        EXPECT_EQ(held.left_button, c.left) << "mouse_b " << c.buttons;
+        EXPECT_EQ(held.pointer_x, 431);
+        EXPECT_EQ(held.pointer_y, 277);
+        EXPECT_EQ(held_count(held), 0) << "the mouse holds none of the eight controls";
+    }
 }
 
 TEST(StartPressLatch, APressActsOnceAndOnlyAReleaseArmsTheNext)
