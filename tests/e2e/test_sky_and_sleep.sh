@@ -9,7 +9,6 @@ e2e_begin sky_and_sleep
 DATA="$QUINDLE_BUILD/quindle.dat"
 SOUNDS="$QUINDLE_BUILD/assets/sounds"
 
-# From the window's appearance to play on level 1.
 # Enter on the title: play begins once the prompt has flashed (1.6 s) and the intro card has
 # rested (1.5 s).
 enter_level_1() {
