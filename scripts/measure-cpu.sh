@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Measures the CPU share of the running game over a stretch of play (it stands in level 1)
-# beside that of a bare Allegro program that only waits with rest(1), both in the same run
-# under one Xvfb display. Usage: scripts/measure-cpu.sh [BUILD_DIR] [SECONDS]
+# Measures the CPU share of the running game on each of its screens (the title, play standing
+# in level 1, the pause, and the game-over card) beside that of a bare Allegro program that
+# only waits with rest(1), all in the same run under one Xvfb display.
+# Usage: scripts/measure-cpu.sh [BUILD_DIR] [SECONDS]
 set -euo pipefail
 build=$(cd "${1:-build}" && pwd)
 seconds=${2:-30}
@@ -17,21 +18,66 @@ export ALSA_CONFIG_PATH="/usr/share/alsa/alsa.conf:$work/asound.conf"
 
 cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
 
-# Prints the CPU share, in percent of one core, of command "$@" over $seconds after 3 s warm-up.
-measure() {
-  (cd "$build" && exec "$@") >/dev/null 2>&1 &
-  local pid=$!
-  sleep 3
+# The CPU share, in percent of one core, of process $1 over the next $seconds.
+share_of() {
   local before after
-  before=$(cpu_ticks $pid)
+  before=$(cpu_ticks "$1")
   sleep "$seconds"
-  after=$(cpu_ticks $pid)
-  kill $pid
-  wait $pid 2>/dev/null || true
+  after=$(cpu_ticks "$1")
   awk -v d=$((after - before)) -v t="$ticks" -v s="$seconds" 'BEGIN { printf "%.1f", 100 * d / t / s }'
 }
 
-game=$(measure ./quindle)
-bare=$(measure ./bench/idle/bare_wait)
-echo "over ${seconds} s: game ${game}% of a core, bare Allegro rest(1) loop ${bare}%"
-awk -v g="$game" -v b="$bare" 'BEGIN { if (b > 0) printf "ratio %.2f\n", g / b }'
+start() {
+  (cd "$build" && exec "$@") >/dev/null 2>&1 &
+  pid=$!
+  sleep 3
+}
+
+press() {
+  xdotool keydown "$1"
+  sleep 0.1
+  xdotool keyup "$1"
+}
+
+focus() {
+  local window
+  window=$(xdotool search --name '^QUINDLE$' | head -n 1)
+  xdotool mousemove 400 300
+  xdotool windowfocus "$window" 2>/dev/null || true
+}
+
+# Climbs the steps right of level 1's start and drops into the pit beyond them.
+fall_into_the_pit() {
+  xdotool keydown Right
+  for _ in $(seq 12); do
+    press x
+    sleep 0.25
+  done
+  xdotool keyup Right
+  sleep 3
+}
+
+start ./bench/idle/bare_wait
+bare=$(share_of $pid)
+kill $pid
+
+start ./quindle
+focus
+title=$(share_of $pid)
+press Return
+sleep 4
+play=$(share_of $pid)
+press Return
+sleep 1
+pause=$(share_of $pid)
+press Return
+sleep 1
+for _ in 1 2 3; do fall_into_the_pit; done
+card=$(share_of $pid)
+kill $pid
+
+echo "over ${seconds} s each, in percent of a core:"
+for screen in title play pause card; do
+  awk -v name="$screen" -v g="${!screen}" -v b="$bare" -v p="$play" \
+    'BEGIN { printf "%-6s %5.1f%%   %.2f x the bare rest(1) loop (%.1f%%), %.2f x play\n", name, g, g / b, b, g / p }'
+done

@@ -3,6 +3,10 @@
 // by libopenmpt and played on one voice of the library's sound output.
 #pragma once
 
+// The byte counts the game passes with its tunes: a generous ceiling, not the tune's size.
+constexpr int LEVEL_TUNE_BYTES = 75000;
+constexpr int SHORT_TUNE_BYTES = 10000;  // the title, pause, game-over and credits tunes
+
 // The window handle has no meaning on this platform; channels and rate pick the output. The
 // game passes 16 bits, a 0.1 s buffer, a flag set to true and no callback, which this player
 // does not need.

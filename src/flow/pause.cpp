@@ -10,9 +10,6 @@
 
 namespace {
 
-constexpr int LEVEL_TUNE_BYTES = 75000;
-constexpr int PAUSE_TUNE_BYTES = 10000;
-
 void open_pause(game& g)
 {
     g.flow.paused = 1;
@@ -20,7 +17,7 @@ void open_pause(game& g)
     g.flow.temp_timer = static_cast<int>(timer.load());
     g.flow.tune_position = pxtone_Tune_Stop();
     pxtone_Tune_Release();
-    pxtone_Tune_Read(g.assets.pausetune, PAUSE_TUNE_BYTES);
+    pxtone_Tune_Read(g.assets.pausetune, SHORT_TUNE_BYTES);
     pxtone_Tune_Start(0, 0);
     draw_pause_box(g.assets);
     show_screenbuffer(g);

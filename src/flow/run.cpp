@@ -18,8 +18,6 @@ namespace {
 constexpr int CHEAT_LIVES = 30;
 constexpr int LAST_LEVEL = 4;
 constexpr unsigned INTRO_CARD_MS = 1500;
-constexpr int LEVEL_TUNE_BYTES = 75000;
-constexpr int SHORT_TUNE_BYTES = 10000;
 
 void start_tune(const void* tune, int bytes, int loop)
 {

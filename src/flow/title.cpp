@@ -54,7 +54,7 @@ void title_pass(game& g)
 
 void show_title(game& g)
 {
-    pxtone_Tune_Read(g.assets.titletune, 10000);
+    pxtone_Tune_Read(g.assets.titletune, SHORT_TUNE_BYTES);
     pxtone_Tune_Start(0, 0);
     pxtone_Tune_SetLoop(0);
     while (g.flow.gamestart == 0 && !exit_request) {
