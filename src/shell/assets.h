@@ -9,6 +9,7 @@ struct BITMAP;
 struct FONT;
 struct SAMPLE;
 struct DATAFILE;
+struct RLE_SPRITE;
 
 struct asset_catalogue {
     DATAFILE* gamedata = nullptr;
@@ -39,6 +40,9 @@ struct asset_catalogue {
 
     BITMAP* screenbuffer = nullptr;
     BITMAP* textbuffer = nullptr;
+    // The title picture again, run-length coded: the title screen draws it every tick, and
+    // skipping its see-through runs costs a tenth of testing every pixel.
+    RLE_SPRITE* title_runs = nullptr;
 
     SAMPLE* jumpsound = nullptr;
     SAMPLE* bumpsound = nullptr;
