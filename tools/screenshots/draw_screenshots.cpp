@@ -93,7 +93,6 @@ public:
         g->run.cloudtimer = 100;
         g->attempt = attempt_state{};
         srand(1);
-        timer = PLAY_STARTS_AT;
         start_attempt(*g);
         if (level == 0)
             save("intro", g->display);
