@@ -4,6 +4,8 @@
 # make install:  build, then install under PREFIX (any prefix: the game finds its data
 #                file from where its executable is)
 # make package:  a Debian package, built in build-package/ (quindle_*.deb)
+# make screenshots: draws the game's screens into docs/screenshots/ (again only when the
+#                game's code or data file changed since they were drawn)
 # make soak:     the data file fuzzer (clang, sanitizers) for SOAK_SECONDS, in build-soak/
 BUILD_DIR ?= build
 PACKAGE_DIR ?= build-package
@@ -13,7 +15,7 @@ SOAK_SECONDS ?= 600
 PREFIX ?= /usr/local
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps test-deps package-deps build build-with-tests run test install package soak clean
+.PHONY: all deps test-deps package-deps build build-with-tests run test install package screenshots soak clean
 
 all: build
 
@@ -49,6 +51,11 @@ package: package-deps
 	      -DCMAKE_INSTALL_BINDIR=games
 	cmake --build $(PACKAGE_DIR) -j$(JOBS)
 	cd $(PACKAGE_DIR) && cpack -G DEB
+
+# The screenshot generator is built with the tests: it borrows their silent clock and sound.
+screenshots: test-deps
+	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DQUINDLE_BUILD_TESTS=ON
+	cmake --build $(BUILD_DIR) -j$(JOBS) --target screenshots
 
 # New finds go to $(SOAK_DIR)/fuzz/data_file; small useful ones are worth keeping in
 # tests/fuzz/corpus/data_file, which every run starts from along with the built data file.

@@ -220,6 +220,9 @@ def bush():
         c.rect(x, y, 2, 2, "R")
     c.rect(4, 39, 32, 1, "d")
     c.outline("q")
+    # a sunlit rim: the leaves meet the dark ground strips with a lighter green, not the dark
+    # outline alone
+    c.rim("q", {"G": "g", "g": "l"})
     return c
 
 
@@ -263,9 +266,12 @@ def checkpoint(lit):
         c.ellipse(20, 6, 3.5, 3.5, "w")
     else:
         c.polygon([(22, 58), (33, 63), (30, 70), (22, 68)], "R")
-        c.ellipse(20, 6, 5, 5, "r")
-        c.ellipse(19, 5, 2, 2, "a")
+        c.ellipse(20, 6, 5, 5, "a")
+        c.ellipse(19, 5, 2, 2, "e")
     c.outline(OUTLINE)
+    # a light rim on the post, its foot, the furled flag and the unlit lamp: the post is a goal
+    # to look out for, on the dark ground strips as on the pale skies
+    c.rim(OUTLINE, {"B": "t", "a": "e", "R": "m"})
     return c
 
 

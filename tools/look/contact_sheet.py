@@ -3,6 +3,7 @@
 
     contact_sheet.py pictures PICTURES_DIR OUT.png
     contact_sheet.py levels BEFORE_DIR AFTER_DIR OUT.png
+    contact_sheet.py grounds BEFORE_DIR AFTER_DIR OUT.png
 
 "pictures": every picture at 4x on a grey and white checker, named in the game's font.
 "levels": for each level, a sample frame built from the pictures in its colours (sky, sun or
@@ -10,6 +11,9 @@ moon, far clouds, ground strips, a floor, a pillar, spikes, flowers, the pondrel
 of BEFORE_DIR on the left and of AFTER_DIR on the right, at half size. The frames are laid out
 by hand to show the pictures where they meet the sky and the strips; they are not the game's
 own drawing.
+"grounds": the scenery and hazards that stand on the ground (bush, both checkpoint posts, block,
+spike) at 3x on each level's sky, upper strip and lower strip, a row per level, the pictures of
+BEFORE_DIR above those of AFTER_DIR.
 """
 import os
 import sys
@@ -140,11 +144,39 @@ def levels_sheet(before, after):
     return sheet
 
 
+GROUND_PICTURES = ["bush", "checkpoint_off", "checkpoint_on", "block", "spike"]
+
+
+def grounds_rows(pictures):
+    scale, cell_w, cell_h = 3, 44 * 3, 84 * 3
+    rows = Image(len(GROUND_PICTURES) * 3 * cell_w, 5 * cell_h, (255, 255, 255))
+    for level, backgrounds in enumerate(LEVEL_COLOURS):
+        for column, name in enumerate(GROUND_PICTURES):
+            for place, background in enumerate(backgrounds):
+                x, y = (column * 3 + place) * cell_w, level * cell_h
+                rows.rect(x, y, x + cell_w - 4, y + cell_h - 4, background)
+                rows.sprite(pictures[name], x + scale, y + scale, scale)
+    return rows
+
+
+def grounds_sheet(before, after):
+    top, bottom = grounds_rows(before), grounds_rows(after)
+    sheet = Image(top.width + 16, top.height + bottom.height + 96, (255, 255, 255))
+    sheet.text("before: " + ", ".join(GROUND_PICTURES) + " on sky, upper strip, lower strip, "
+               "levels 1 to 5", 8, 8, (34, 32, 52))
+    sheet.paste(top, 8, 32)
+    sheet.text("after", 8, top.height + 56, (34, 32, 52))
+    sheet.paste(bottom, 8, top.height + 80)
+    return sheet
+
+
 def main(argv):
     if len(argv) == 3 and argv[0] == "pictures":
         write_png(argv[2], picture_sheet(load_all(argv[1])).rows)
     elif len(argv) == 4 and argv[0] == "levels":
         write_png(argv[3], levels_sheet(load_all(argv[1]), load_all(argv[2])).rows)
+    elif len(argv) == 4 and argv[0] == "grounds":
+        write_png(argv[3], grounds_sheet(load_all(argv[1]), load_all(argv[2])).rows)
     else:
         print(__doc__, file=sys.stderr)
         return 2
