@@ -18,7 +18,7 @@ fall_into_the_pit() {
 start_game
 window=$(wait_for_window)
 focus_window "$window"
-sleep 1
+sleep 2.5  # long enough for the title tune to be told apart in the capture
 press_key Return
 sleep 3.5
 for _ in 1 2 3; do
