@@ -6,12 +6,15 @@
 # make package:  a Debian package, built in build-package/ (quindle_*.deb)
 # make screenshots: draws the game's screens into docs/screenshots/ (again only when the
 #                game's code or data file changed since they were drawn)
-# make soak:     the data file fuzzer (clang, sanitizers) for SOAK_SECONDS, in build-soak/
+# make soak:     the data file and pondrel fuzzers (clang, sanitizers) for SOAK_SECONDS each,
+#                and the sanitized soak of the whole game for SOAK_FRAMES frames of play
 BUILD_DIR ?= build
 PACKAGE_DIR ?= build-package
 BUILD_TYPE ?= RelWithDebInfo
 SOAK_DIR ?= build-soak
 SOAK_SECONDS ?= 600
+SOAK_FRAMES ?= 1000000
+SOAK_SEED ?= 1
 PREFIX ?= /usr/local
 JOBS ?= $(shell nproc)
 
@@ -57,8 +60,8 @@ screenshots: test-deps
 	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DQUINDLE_BUILD_TESTS=ON
 	cmake --build $(BUILD_DIR) -j$(JOBS) --target screenshots
 
-# New finds go to $(SOAK_DIR)/fuzz/data_file; small useful ones are worth keeping in
-# tests/fuzz/corpus/data_file, which every run starts from along with the built data file.
+# New finds go to $(SOAK_DIR)/fuzz/data_file and .../pondrel; small useful ones are worth
+# keeping in tests/fuzz/corpus/, which every run starts from (with the built data file).
 soak: test-deps
 	CC=clang CXX=clang++ cmake -S . -B $(SOAK_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 	    -DQUINDLE_FUZZ=ON -DQUINDLE_BUILD_TESTS=OFF
@@ -68,6 +71,9 @@ soak: test-deps
 	cd $(SOAK_DIR)/fuzz && ../tests/fuzz/data_file_fuzz -max_total_time=$(SOAK_SECONDS) \
 	    -max_len=1100000 -timeout=10 -rss_limit_mb=2048 \
 	    data_file seeds $(CURDIR)/tests/fuzz/corpus/data_file
+	cmake --build $(SOAK_DIR) -j$(JOBS) --target pondrel_fuzz quindle_soak
+	mkdir -p $(SOAK_DIR)/fuzz/pondrel && cd $(SOAK_DIR)/fuzz && ../tests/fuzz/pondrel_fuzz -max_total_time=$(SOAK_SECONDS) pondrel $(CURDIR)/tests/fuzz/corpus/pondrel
+	$(SOAK_DIR)/tests/soak/quindle_soak $(SOAK_FRAMES) $(SOAK_SEED)
 
 clean:
 	rm -rf $(BUILD_DIR) $(PACKAGE_DIR) $(SOAK_DIR)

@@ -12,6 +12,14 @@ bool button_held(const JOYSTICK_INFO& pad, int button)
     return button >= 0 && button < MAX_JOYSTICK_BUTTONS && pad.button[button].b;
 }
 
+class device_source final : public control_source {
+public:
+    controls read(const joystick_buttons& buttons) override { return read_devices(buttons); }
+};
+
+device_source devices;
+control_source* current = &devices;
+
 }  // namespace
 
 joystick_buttons default_joystick_buttons()
@@ -20,6 +28,21 @@ joystick_buttons default_joystick_buttons()
 }
 
 controls read_controls(const joystick_buttons& buttons)
+{
+    return current->read(buttons);
+}
+
+control_source& control_input()
+{
+    return *current;
+}
+
+void use_control_source(control_source* source)
+{
+    current = source ? source : &devices;
+}
+
+controls read_devices(const joystick_buttons& buttons)
 {
     const JOYSTICK_INFO& pad = joy[0];
     const JOYSTICK_STICK_INFO& stick = pad.stick[DIRECTION_STICK];

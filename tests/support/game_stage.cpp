@@ -81,17 +81,38 @@ void game_stage::release(int key_code)
 
 void game_stage::lose_focus()
 {
+    note({elapsed, "lose_focus"});
     pause_request = true;
 }
 
 void game_stage::regain_focus()
 {
+    note({elapsed, "regain_focus"});
     pause_request = false;
 }
 
 void game_stage::close_window()
 {
+    note({elapsed, "close"});
     exit_request = 1;
+}
+
+void game_stage::note(const journey_event& e)
+{
+    if (noting)
+        noting->events.push_back(e);
+}
+
+void game_stage::apply(const journey_event& e)
+{
+    if (e.what == "lose_focus")
+        lose_focus();
+    else if (e.what == "regain_focus")
+        regain_focus();
+    else if (e.what == "close")
+        close_window();
+    else if (e.what == "place")
+        place(e.x, e.y);
 }
 
 const void* game_stage::last_tune_read() const
@@ -137,13 +158,19 @@ void game_stage::walk_into_exit()
 {
     tile_cell hole{};
     find_tile(g->map, g->run.level, TILE_HOLE, hole);
-    g->attempt.pondrel_x = hole.column * TILE_SIZE;
-    g->attempt.pondrel_y = hole.row * TILE_SIZE;
+    place(hole.column * TILE_SIZE, hole.row * TILE_SIZE);
 }
 
 void game_stage::fall_out()
 {
-    g->attempt.pondrel_y = SCREENHEIGHT + 10;
+    place(g->attempt.pondrel_x, SCREENHEIGHT + 10);
+}
+
+void game_stage::place(int x, int y)
+{
+    note({elapsed, "place", x, y});
+    g->attempt.pondrel_x = x;
+    g->attempt.pondrel_y = y;
 }
 
 bool game_stage::shows_text(BITMAP* target, int x, int y, const std::string& text,

@@ -13,6 +13,7 @@
 
 #include "main/game.h"
 #include "support/fixture_assets.h"
+#include "support/journey.h"
 #include "support/recording_seam.h"
 
 class game_stage {
@@ -51,6 +52,14 @@ public:
     // Puts the pondrel where the between-frame tests end the attempt.
     void walk_into_exit();
     void fall_out();
+    void place(int x, int y);
+
+    // Does what a journey's event says, as the script would have.
+    void apply(const journey_event& e);
+    // Ticks that have passed since the stage was made.
+    unsigned ticks_elapsed() const { return elapsed; }
+    // When set, the focus changes, the close and the placings are noted in it as they happen.
+    journey* noting = nullptr;
 
     // Whether `text`, written in white with the game's font at `scale` times its size with
     // its top-left corner at (x, y), is what `target` shows there.
@@ -78,6 +87,7 @@ private:
         int key_code;
     };
     void on_tick(unsigned tick);
+    void note(const journey_event& e);
     std::vector<step> steps;
     std::size_t next_step = 0;
     unsigned elapsed = 0;

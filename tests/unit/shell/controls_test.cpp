@@ -149,3 +149,27 @@ TEST(StartPressLatch, APressThatActedOnOneScreenDoesNotActOnTheNext)
     EXPECT_FALSE(take_start_press(buttonpress, controls{}));
     EXPECT_TRUE(take_start_press(buttonpress, down));
 }
+
+// Every pass reads through the source in use: another source stands in for the devices until
+// it is taken away, and then the devices are read again.
+TEST_F(ControlsTest, AnotherSourceStandsInForTheDevicesUntilTakenAway)
+{
+    struct jump_only final : control_source {
+        controls read(const joystick_buttons&) override
+        {
+            controls held;
+            held.jump = true;
+            return held;
+        }
+    } source;
+    key[KEY_LEFT] = 1;
+    use_control_source(&source);
+    const controls stood_in = read_controls(buttons);
+    EXPECT_TRUE(stood_in.jump);
+    EXPECT_FALSE(stood_in.left);
+    EXPECT_EQ(&control_input(), &source);
+    use_control_source(nullptr);
+    const controls from_devices = read_controls(buttons);
+    EXPECT_TRUE(from_devices.left);
+    EXPECT_FALSE(from_devices.jump);
+}
