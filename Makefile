@@ -5,15 +5,17 @@
 #                file from where its executable is)
 # make package:  a Debian package, built in build-package/ (quindle_*.deb)
 # make soak:     the data file fuzzer (clang, sanitizers) for SOAK_SECONDS, in build-soak/
+# make bench:    every measured figure beside its baseline (scripts/measure-all.sh)
 BUILD_DIR ?= build
 PACKAGE_DIR ?= build-package
 BUILD_TYPE ?= RelWithDebInfo
 SOAK_DIR ?= build-soak
 SOAK_SECONDS ?= 600
+LONG_PLAY_MINUTES ?= 30
 PREFIX ?= /usr/local
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps test-deps package-deps build build-with-tests run test install package soak clean
+.PHONY: all deps test-deps package-deps build build-with-tests run test bench install package soak clean
 
 all: build
 
@@ -40,6 +42,9 @@ run: build
 test: build-with-tests
 	cd $(BUILD_DIR) && ctest --output-on-failure -j2 --timeout 300
 
+bench: build-with-tests
+	scripts/measure-all.sh $(BUILD_DIR)
+
 install: build
 	cmake --install $(BUILD_DIR) --prefix $(PREFIX)
 
@@ -53,6 +58,7 @@ package: package-deps
 # New finds go to $(SOAK_DIR)/fuzz/data_file; small useful ones are worth keeping in
 # tests/fuzz/corpus/data_file, which every run starts from along with the built data file.
 soak: test-deps
+	$(MAKE) build-with-tests && scripts/long-play.sh $(BUILD_DIR) $(LONG_PLAY_MINUTES)
 	CC=clang CXX=clang++ cmake -S . -B $(SOAK_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 	    -DQUINDLE_FUZZ=ON -DQUINDLE_BUILD_TESTS=OFF
 	cmake --build $(SOAK_DIR) -j$(JOBS) --target data_file_fuzz

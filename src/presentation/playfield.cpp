@@ -2,6 +2,10 @@
 
 #include <allegro.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+
 #include "player/idle.h"
 #include "presentation/camera.h"
 
@@ -27,10 +31,6 @@ void draw_tile(int code, int x, int y, const run_state& run, const asset_catalog
 {
     BITMAP* out = assets.screenbuffer;
     switch (code) {
-    case TILE_BLOCK:
-        // Blocks fill most of a level and have no see-through pixels: copy them opaque.
-        blit(assets.block, out, 0, 0, x, y, TILE_SIZE, TILE_SIZE);
-        break;
     case TILE_BUSH:
         draw_sprite(out, assets.bush, x, y);
         break;
@@ -87,12 +87,54 @@ BITMAP* pondrel_picture(const attempt_state& attempt, const run_state& run, cons
 
 }  // namespace
 
+void draw_block_run(BITMAP* out, const BITMAP* block, int x, int y, int count)
+{
+    const int x1 = std::max(x, out->cl);
+    const int x2 = std::min(x + count * TILE_SIZE, out->cr);
+    const int y1 = std::max(y, out->ct);
+    const int y2 = std::min(y + TILE_SIZE, out->cb);
+    if (x1 >= x2 || y1 >= y2)
+        return;
+    const int width = x2 - x1;
+    // The block's column that lands on x1, and how many of its columns follow to its edge.
+    const int phase = (x1 - x) % TILE_SIZE;
+    const int to_edge = std::min(TILE_SIZE - phase, width);
+    const int period = std::min(TILE_SIZE, width);
+    for (int row = y1; row < y2; row++) {
+        const auto* source = reinterpret_cast<const std::uint32_t*>(block->line[row - y]);
+        auto* line = reinterpret_cast<std::uint32_t*>(out->line[row]) + x1;
+        std::memcpy(line, source + phase, to_edge * sizeof *line);
+        std::memcpy(line + to_edge, source, (period - to_edge) * sizeof *line);
+        // The line repeats every block: double what is written until the run is full.
+        for (int done = period; done < width; done *= 2)
+            std::memcpy(line + done, line, std::min(done, width - done) * sizeof *line);
+    }
+}
+
 void draw_tiles(const tile_map& map, const run_state& run, int screenscroll_h,
                 const asset_catalogue& assets)
 {
-    visit_visible_tiles(map, run.level, screenscroll_h, [&](int code, int x, int y) {
-        draw_tile(code, x, y, run, assets);
-    });
+    const int first = first_visible_column(screenscroll_h);
+    const int last = last_visible_column(screenscroll_h);
+    for (int row = 0; row < VISIBLE_ROWS; row++) {
+        const int y = row * TILE_SIZE;
+        int blocks = 0;
+        int blocks_x = 0;
+        for (int column = first; column <= last; column++) {
+            const int code = tile_at(map, run.level, row, column);
+            const int x = column * TILE_SIZE + screenscroll_h;
+            if (code == TILE_BLOCK) {
+                blocks_x = blocks == 0 ? x : blocks_x;
+                blocks++;
+                continue;
+            }
+            // A run is drawn where it ends, so whatever overlaps it keeps its order with it.
+            draw_block_run(assets.screenbuffer, assets.block, blocks_x, y, blocks);
+            blocks = 0;
+            draw_tile(code, x, y, run, assets);
+        }
+        draw_block_run(assets.screenbuffer, assets.block, blocks_x, y, blocks);
+    }
 }
 
 void draw_notice(attempt_state& attempt, int screenscroll_h, const asset_catalogue& assets)

@@ -320,3 +320,46 @@ TEST_F(playfield, OnlyTheSleepingPoseSnores)
 }
 
 }  // namespace
+
+// A run of blocks must leave exactly what the library's blit of each block leaves, clipping
+// included, wherever the run starts and however the clipping rectangle cuts it.
+TEST(BlockRun, MatchesOneBlitABlockWhereverItIsClipped)
+{
+    owned_bitmap block(create_bitmap(40, 40));
+    for (int y = 0; y < 40; y++)
+        for (int x = 0; x < 40; x++)
+            putpixel(block.get(), x, y, makecol(x * 6, y * 6, (x * 7 + y * 3) % 256));
+    struct run_case {
+        const char* name;
+        int x, y, count;
+        int clip_x1, clip_y1, clip_x2, clip_y2;  // inclusive, as set_clip_rect takes them
+    };
+    const run_case cases[] = {
+        {"one block inside", 10, 10, 1, 0, 0, 199, 99},
+        {"a long run inside", 5, 20, 4, 0, 0, 199, 99},
+        {"cut by the left edge mid-block", -55, 0, 4, 0, 0, 199, 99},
+        {"cut by the right edge", 150, 30, 3, 0, 0, 199, 99},
+        {"cut by the top and the bottom", 0, -15, 2, 0, 0, 199, 30},
+        {"a clip narrower than a block, mid-block", 0, 0, 5, 47, 5, 55, 60},
+        {"a clip rectangle inside the run on every side", -20, 10, 6, 33, 20, 151, 39},
+        {"wholly off to the left", -200, 0, 3, 0, 0, 199, 99},
+        {"wholly below", 0, 100, 3, 0, 0, 199, 99},
+        {"no blocks", 10, 10, 0, 0, 0, 199, 99},
+    };
+    for (const run_case& c : cases) {
+        owned_bitmap expected(create_bitmap(200, 100));
+        owned_bitmap drawn(create_bitmap(200, 100));
+        for (BITMAP* b : {expected.get(), drawn.get()}) {
+            clear_to_color(b, makecol(1, 2, 3));
+            set_clip_rect(b, c.clip_x1, c.clip_y1, c.clip_x2, c.clip_y2);
+        }
+        for (int i = 0; i < c.count; i++)
+            blit(block.get(), expected.get(), 0, 0, c.x + 40 * i, c.y, 40, 40);
+        draw_block_run(drawn.get(), block.get(), c.x, c.y, c.count);
+        int differing = 0;
+        for (int y = 0; y < 100; y++)
+            for (int x = 0; x < 200; x++)
+                differing += getpixel(expected.get(), x, y) != getpixel(drawn.get(), x, y);
+        EXPECT_EQ(differing, 0) << c.name;
+    }
+}
