@@ -2,12 +2,9 @@
 
 #include <allegro.h>
 
-#include <algorithm>
-#include <cstdint>
-#include <cstring>
-
 #include "player/idle.h"
 #include "presentation/camera.h"
+#include "presentation/direct_draw.h"
 
 namespace {
 
@@ -32,7 +29,7 @@ void draw_tile(int code, int x, int y, const run_state& run, const asset_catalog
     BITMAP* out = assets.screenbuffer;
     switch (code) {
     case TILE_BUSH:
-        draw_sprite(out, assets.bush, x, y);
+        draw_masked(out, assets.bush, x, y, mirror::none);
         break;
     case TILE_HOLE:
         // Both corners inclusive: one pixel wider and taller than the tile.
@@ -40,24 +37,24 @@ void draw_tile(int code, int x, int y, const run_state& run, const asset_catalog
         break;
     case TILE_CARROT:
         if (!run.carrot_collected)
-            draw_sprite(out, assets.carrot, x - 2, y - 22);
+            draw_masked(out, assets.carrot, x - 2, y - 22, mirror::none);
         break;
     case TILE_SPIKE_UP:
-        draw_sprite(out, assets.spike, x, y);
+        draw_masked(out, assets.spike, x, y, mirror::none);
         break;
     case TILE_SPIKE_DOWN:
-        draw_sprite_v_flip(out, assets.spike, x, y);
+        draw_masked(out, assets.spike, x, y, mirror::top_bottom);
         break;
     case TILE_SPIKE_RIGHT:
-        draw_sprite(out, assets.spike_side, x, y);
+        draw_masked(out, assets.spike_side, x, y, mirror::none);
         break;
     case TILE_SPIKE_LEFT:
-        draw_sprite_h_flip(out, assets.spike_side, x, y);
+        draw_masked(out, assets.spike_side, x, y, mirror::left_right);
         break;
     case TILE_CHECKPOINT:
         // The post stands on its tile, so its picture starts one tile higher.
-        draw_sprite(out, run.checkpoint ? assets.checkpoint_on : assets.checkpoint_off, x,
-                    y - TILE_SIZE);
+        draw_masked(out, run.checkpoint ? assets.checkpoint_on : assets.checkpoint_off, x,
+                    y - TILE_SIZE, mirror::none);
         break;
     default:
         break;
@@ -86,30 +83,6 @@ BITMAP* pondrel_picture(const attempt_state& attempt, const run_state& run, cons
 }
 
 }  // namespace
-
-void draw_block_run(BITMAP* out, const BITMAP* block, int x, int y, int count)
-{
-    const int x1 = std::max(x, out->cl);
-    const int x2 = std::min(x + count * TILE_SIZE, out->cr);
-    const int y1 = std::max(y, out->ct);
-    const int y2 = std::min(y + TILE_SIZE, out->cb);
-    if (x1 >= x2 || y1 >= y2)
-        return;
-    const int width = x2 - x1;
-    // The block's column that lands on x1, and how many of its columns follow to its edge.
-    const int phase = (x1 - x) % TILE_SIZE;
-    const int to_edge = std::min(TILE_SIZE - phase, width);
-    const int period = std::min(TILE_SIZE, width);
-    for (int row = y1; row < y2; row++) {
-        const auto* source = reinterpret_cast<const std::uint32_t*>(block->line[row - y]);
-        auto* line = reinterpret_cast<std::uint32_t*>(out->line[row]) + x1;
-        std::memcpy(line, source + phase, to_edge * sizeof *line);
-        std::memcpy(line + to_edge, source, (period - to_edge) * sizeof *line);
-        // The line repeats every block: double what is written until the run is full.
-        for (int done = period; done < width; done *= 2)
-            std::memcpy(line + done, line, std::min(done, width - done) * sizeof *line);
-    }
-}
 
 void draw_tiles(const tile_map& map, const run_state& run, int screenscroll_h,
                 const asset_catalogue& assets)
@@ -156,10 +129,8 @@ void draw_pondrel(const attempt_state& attempt, const run_state& run, const cont
     const int x = attempt.pondrel_x + screenscroll_h;
     const int y = attempt.pondrel_y;
     // Every picture faces right as stored.
-    if (attempt.pondrel_dir)
-        draw_sprite(assets.screenbuffer, picture, x, y);
-    else
-        draw_sprite_h_flip(assets.screenbuffer, picture, x, y);
+    draw_masked(assets.screenbuffer, picture, x, y,
+                attempt.pondrel_dir ? mirror::none : mirror::left_right);
     if (picture == assets.pondrel_sleep)
         snore_if_due(tick, assets);
 }
@@ -169,6 +140,6 @@ void draw_flowers(const tile_map& map, const run_state& run, int screenscroll_h,
 {
     visit_visible_tiles(map, run.level, screenscroll_h, [&](int code, int x, int y) {
         if (code == TILE_FLOWER)
-            draw_sprite(assets.screenbuffer, assets.flower, x, y);
+            draw_masked(assets.screenbuffer, assets.flower, x, y, mirror::none);
     });
 }

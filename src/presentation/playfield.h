@@ -11,11 +11,6 @@
 void draw_tiles(const tile_map& map, const run_state& run, int screenscroll_h,
                 const asset_catalogue& assets);
 
-// `count` blocks side by side from (x, y), copied opaque into the 32-bit back buffer `out`,
-// clipped to its clipping rectangle. Blocks fill most of a level: a run of them costs a few
-// copies a line instead of one library blit a block.
-void draw_block_run(BITMAP* out, const BITMAP* block, int x, int y, int count);
-
 // The notice while it shows; counts its frames down as it draws them.
 void draw_notice(attempt_state& attempt, int screenscroll_h, const asset_catalogue& assets);
 

@@ -8,6 +8,7 @@
 
 #include "audio/sound_seam.h"
 #include "player/idle.h"
+#include "presentation/direct_draw.h"
 #include "world/tile_map.h"
 
 namespace {
@@ -88,8 +89,8 @@ void draw_far_clouds(int cloudtimer, int screenscroll_h, const asset_catalogue& 
 {
     for_each_cloud_pass(cloudtimer, [&](int pass) {
         for (const cloud_place& c : far_clouds)
-            draw_sprite(assets.screenbuffer, assets.cloud,
-                        parallax(pass + screenscroll_h + c.offset, FAR_DEPTH), c.y);
+            draw_masked(assets.screenbuffer, assets.cloud,
+                        parallax(pass + screenscroll_h + c.offset, FAR_DEPTH), c.y, mirror::none);
     });
 }
 
@@ -159,7 +160,8 @@ void draw_background(const run_state& run, attempt_state& attempt, int screenscr
             thunder(attempt, assets);
         draw_moon(screenscroll_h, assets);
     }
-    draw_sprite(out, assets.sun, parallax(screenscroll_h + 2000, SKY_DEPTH), 100 + 120 * level);
+    draw_masked(out, assets.sun, parallax(screenscroll_h + 2000, SKY_DEPTH), 100 + 120 * level,
+                mirror::none);
     draw_far_clouds(run.cloudtimer, screenscroll_h, assets);
     if (level >= FIRST_RAINY_LEVEL)
         draw_rain(screenscroll_h, tick, out);
