@@ -53,6 +53,23 @@ void copy_unmasked(std::uint32_t* __restrict to, const std::uint32_t* __restrict
     }
 }
 
+// Pixel i of `to` comes from from[i / 2]: a row of a picture at twice its size, started on
+// the first of a pair of pixels.
+void copy_doubled_unmasked(std::uint32_t* __restrict to, const std::uint32_t* __restrict from,
+                           int count)
+{
+    int i = 0;
+    for (; i + 4 <= count; i += 4)
+        for (int k = 0; k < 4; k++) {
+            const std::uint32_t colour = from[(i + k) / 2];
+            to[i + k] = colour == MASK ? to[i + k] : colour;
+        }
+    for (; i < count; i++) {
+        const std::uint32_t colour = from[i / 2];
+        to[i] = colour == MASK ? to[i] : colour;
+    }
+}
+
 }  // namespace
 
 void draw_masked(BITMAP* out, BITMAP* sprite, int x, int y, mirror flip)
@@ -73,6 +90,33 @@ void draw_masked(BITMAP* out, BITMAP* sprite, int x, int y, mirror flip)
             copy_unmasked<-1>(line + x1, source + (x + sprite->w - 1 - x1), x2 - x1);
         else
             copy_unmasked<1>(line + x1, source + (x1 - x), x2 - x1);
+    }
+}
+
+void draw_masked_doubled(BITMAP* out, BITMAP* sprite, int x, int y)
+{
+    if (bitmap_color_depth(sprite) != 32 || bitmap_color_depth(out) != 32) {
+        stretch_sprite(out, sprite, x, y, 2 * sprite->w, 2 * sprite->h);
+        return;
+    }
+    const int x1 = std::max(x, out->cl);
+    const int x2 = std::min(x + 2 * sprite->w, out->cr);
+    const int y1 = std::max(y, out->ct);
+    const int y2 = std::min(y + 2 * sprite->h, out->cb);
+    if (x1 >= x2)
+        return;
+    for (int row = y1; row < y2; row++) {
+        const auto* source = reinterpret_cast<const std::uint32_t*>(sprite->line[(row - y) / 2]);
+        auto* line = reinterpret_cast<std::uint32_t*>(out->line[row]);
+        int column = x1;
+        // A clip that cuts a pair in two leaves its second pixel alone at the start.
+        if ((column - x) % 2 == 1) {
+            const std::uint32_t colour = source[(column - x) / 2];
+            if (colour != MASK)
+                line[column] = colour;
+            column++;
+        }
+        copy_doubled_unmasked(line + column, source + (column - x) / 2, x2 - column);
     }
 }
 

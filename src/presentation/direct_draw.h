@@ -13,6 +13,10 @@ enum class mirror { none, left_right, top_bottom };
 // row, which cost more than a tile's 40 pixels.
 void draw_masked(BITMAP* out, BITMAP* sprite, int x, int y, mirror flip);
 
+// A picture at twice its size, as the library's stretch_sprite draws it to twice its width and
+// height, mask colour left out, clipped to `out`'s clipping rectangle.
+void draw_masked_doubled(BITMAP* out, BITMAP* sprite, int x, int y);
+
 // `count` blocks side by side from (x, y), copied opaque into the 32-bit back buffer `out`,
 // clipped to its clipping rectangle. Blocks fill most of a level: a run of them costs a few
 // copies a line instead of one library blit a block.

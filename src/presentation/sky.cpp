@@ -80,9 +80,8 @@ void thunder(attempt_state& attempt, const asset_catalogue& assets)
 
 void draw_moon(int screenscroll_h, const asset_catalogue& assets)
 {
-    BITMAP* moon = assets.moon;
-    stretch_sprite(assets.screenbuffer, moon, parallax(screenscroll_h + 2150, SKY_DEPTH), 200,
-                   2 * moon->w, 2 * moon->h);
+    draw_masked_doubled(assets.screenbuffer, assets.moon,
+                        parallax(screenscroll_h + 2150, SKY_DEPTH), 200);
 }
 
 void draw_far_clouds(int cloudtimer, int screenscroll_h, const asset_catalogue& assets)
@@ -170,11 +169,9 @@ void draw_background(const run_state& run, attempt_state& attempt, int screenscr
 
 void draw_foreground_clouds(const run_state& run, int screenscroll_h, const asset_catalogue& assets)
 {
-    BITMAP* cloud = assets.cloud;
     for_each_cloud_pass(run.cloudtimer, [&](int pass) {
         for (const cloud_place& c : near_clouds)
-            stretch_sprite(assets.screenbuffer, cloud,
-                           parallax(pass + screenscroll_h + c.offset, NEAR_DEPTH), c.y,
-                           2 * cloud->w, 2 * cloud->h);
+            draw_masked_doubled(assets.screenbuffer, assets.cloud,
+                                parallax(pass + screenscroll_h + c.offset, NEAR_DEPTH), c.y);
     });
 }

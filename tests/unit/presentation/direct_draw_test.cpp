@@ -105,3 +105,39 @@ TEST(MaskedPicture, MatchesTheLibrarysSpriteDrawingInEveryMirrorAndClip)
                 << c.name << ", mirror " << static_cast<int>(m.flip);
         }
 }
+
+// Clouds and the moon are drawn at twice their size: each pixel must become the same square
+// of four that the library's stretch_sprite makes, clips that cut a pair included.
+TEST(DoubledPicture, MatchesTheLibrarysStretchToTwiceTheSize)
+{
+    owned_bitmap picture(create_bitmap(15, 10));
+    for (int y = 0; y < 10; y++)
+        for (int x = 0; x < 15; x++)
+            putpixel(picture.get(), x, y,
+                     (x + y) % 4 == 0 ? bitmap_mask_color(picture.get())
+                                      : makecol(x * 16, y * 24, 100 + x + y));
+    struct place_case {
+        const char* name;
+        int x, y;
+        int clip_x1, clip_y1, clip_x2, clip_y2;  // inclusive, as set_clip_rect takes them
+    };
+    const place_case places[] = {
+        {"inside", 10, 10, 0, 0, 99, 59},
+        {"cut on the left and the top through a pair", -7, -5, 0, 0, 99, 59},
+        {"cut on the left and the top between pairs", -8, -6, 0, 0, 99, 59},
+        {"cut on the right and the bottom", 85, 50, 0, 0, 99, 59},
+        {"a clip rectangle inside the picture", 0, 0, 5, 3, 20, 12},
+        {"wholly outside", -40, 10, 0, 0, 99, 59},
+    };
+    for (const place_case& c : places) {
+        owned_bitmap expected(create_bitmap(100, 60));
+        owned_bitmap drawn(create_bitmap(100, 60));
+        for (BITMAP* b : {expected.get(), drawn.get()}) {
+            clear_to_color(b, makecol(1, 2, 3));
+            set_clip_rect(b, c.clip_x1, c.clip_y1, c.clip_x2, c.clip_y2);
+        }
+        stretch_sprite(expected.get(), picture.get(), c.x, c.y, 30, 20);
+        draw_masked_doubled(drawn.get(), picture.get(), c.x, c.y);
+        EXPECT_EQ(differing_pixels(expected.get(), drawn.get()), 0) << c.name;
+    }
+}
