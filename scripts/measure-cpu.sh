@@ -60,7 +60,7 @@ fall_into_the_pit() {
 
 start ./bench/idle/bare_loop
 bare=$(share_of $pid)
-kill $pid
+kill -INT $pid
 wait $pid 2>/dev/null || true
 
 start ./quindle
@@ -76,7 +76,7 @@ press Return
 sleep 1
 for _ in 1 2 3; do fall_into_the_pit; done
 card=$(share_of $pid)
-kill $pid
+kill -INT $pid
 
 echo "over ${seconds} s each, in percent of a core:"
 for screen in title play pause card; do

@@ -42,7 +42,8 @@ play_about &
 player=$!
 perf stat -x, -e "$group:shown,$group:tick" -p "$game" -o "$work/counts" -- sleep "$seconds"
 kill "$player"
-kill "$game"
+kill -INT "$game"
+wait "$game" 2>/dev/null || true
 
 awk -F, -v s="$seconds" '
   $3 ~ /:shown$/ { shown = $1 }
