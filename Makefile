@@ -6,8 +6,10 @@
 # make package:  a Debian package, built in build-package/ (quindle_*.deb)
 # make screenshots: draws the game's screens into docs/screenshots/ (again only when the
 #                game's code or data file changed since they were drawn)
-# make soak:     the data file and pondrel fuzzers (clang, sanitizers) for SOAK_SECONDS each,
-#                and the sanitized soak of the whole game for SOAK_FRAMES frames of play
+# make soak:     a 30-minute long play in a real window (LONG_PLAY_MINUTES), the data file
+#                and pondrel fuzzers (clang, sanitizers) for SOAK_SECONDS each, and the
+#                sanitized soak of the whole game for SOAK_FRAMES frames of play
+# make bench:    every measured figure beside its baseline (scripts/measure-all.sh)
 BUILD_DIR ?= build
 PACKAGE_DIR ?= build-package
 BUILD_TYPE ?= RelWithDebInfo
@@ -15,10 +17,11 @@ SOAK_DIR ?= build-soak
 SOAK_SECONDS ?= 600
 SOAK_FRAMES ?= 1000000
 SOAK_SEED ?= 1
+LONG_PLAY_MINUTES ?= 30
 PREFIX ?= /usr/local
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps test-deps package-deps build build-with-tests run test install package screenshots soak clean
+.PHONY: all deps test-deps package-deps build build-with-tests run test bench install package screenshots soak clean
 
 all: build
 
@@ -45,6 +48,9 @@ run: build
 test: build-with-tests
 	cd $(BUILD_DIR) && ctest --output-on-failure -j2 --timeout 300
 
+bench: build-with-tests
+	scripts/measure-all.sh $(BUILD_DIR)
+
 install: build
 	cmake --install $(BUILD_DIR) --prefix $(PREFIX)
 
@@ -63,6 +69,7 @@ screenshots: test-deps
 # New finds go to $(SOAK_DIR)/fuzz/data_file and .../pondrel; small useful ones are worth
 # keeping in tests/fuzz/corpus/, which every run starts from (with the built data file).
 soak: test-deps
+	$(MAKE) build-with-tests && scripts/long-play.sh $(BUILD_DIR) $(LONG_PLAY_MINUTES)
 	CC=clang CXX=clang++ cmake -S . -B $(SOAK_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 	    -DQUINDLE_FUZZ=ON -DQUINDLE_BUILD_TESTS=OFF
 	cmake --build $(SOAK_DIR) -j$(JOBS) --target data_file_fuzz

@@ -136,7 +136,7 @@ public:
             return;
         for (const auto& [name, time] : times)
             if (name != floor->first)
-                std::printf("%s / floor = %.2f wall, %.2f processor (goal: at most 2)\n",
+                std::printf("%s / floor = %.2f wall, %.2f processor (goal: at most 1.5)\n",
                             name.c_str(), time.wall / floor->second.wall,
                             time.processor / floor->second.processor);
     }

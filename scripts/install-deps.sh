@@ -17,6 +17,7 @@ test_tools=(
   xvfb xauth xdotool x11-utils imagemagick
   lintian appstream desktop-file-utils
   clang libclang-rt-14-dev
+  linux-perf
 )
 
 packages=("${build_and_play[@]}")

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Measures the CPU share of the running game on each of its screens (the title, play standing
 # in level 1, the pause, and the game-over card) beside that of a bare Allegro program that
-# only waits with rest(1), all in the same run under one Xvfb display.
+# clears and shows its whole 800 x 600 back buffer once a tick and otherwise waits with rest(1)
+# (bench/idle/bare_loop), all in the same run under one Xvfb display.
 # Usage: scripts/measure-cpu.sh [BUILD_DIR] [SECONDS]
 set -euo pipefail
 build=$(cd "${1:-build}" && pwd)
@@ -57,9 +58,10 @@ fall_into_the_pit() {
   sleep 3
 }
 
-start ./bench/idle/bare_wait
+start ./bench/idle/bare_loop
 bare=$(share_of $pid)
-kill $pid
+kill -INT $pid
+wait $pid 2>/dev/null || true
 
 start ./quindle
 focus
@@ -74,10 +76,10 @@ press Return
 sleep 1
 for _ in 1 2 3; do fall_into_the_pit; done
 card=$(share_of $pid)
-kill $pid
+kill -INT $pid
 
 echo "over ${seconds} s each, in percent of a core:"
 for screen in title play pause card; do
   awk -v name="$screen" -v g="${!screen}" -v b="$bare" -v p="$play" \
-    'BEGIN { printf "%-6s %5.1f%%   %.2f x the bare rest(1) loop (%.1f%%), %.2f x play\n", name, g, g / b, b, g / p }'
+    'BEGIN { printf "%-6s %5.1f%%   %.2f x the bare loop (%.1f%%; goal: at most 0.9), %.2f x play\n", name, g, g / b, b, g / p }'
 done

@@ -4,6 +4,7 @@
 
 #include "player/idle.h"
 #include "presentation/camera.h"
+#include "presentation/direct_draw.h"
 
 namespace {
 
@@ -27,12 +28,8 @@ void draw_tile(int code, int x, int y, const run_state& run, const asset_catalog
 {
     BITMAP* out = assets.screenbuffer;
     switch (code) {
-    case TILE_BLOCK:
-        // Blocks fill most of a level and have no see-through pixels: copy them opaque.
-        blit(assets.block, out, 0, 0, x, y, TILE_SIZE, TILE_SIZE);
-        break;
     case TILE_BUSH:
-        draw_sprite(out, assets.bush, x, y);
+        draw_masked(out, assets.bush, x, y, mirror::none);
         break;
     case TILE_HOLE:
         // Both corners inclusive: one pixel wider and taller than the tile.
@@ -40,24 +37,24 @@ void draw_tile(int code, int x, int y, const run_state& run, const asset_catalog
         break;
     case TILE_CARROT:
         if (!run.carrot_collected)
-            draw_sprite(out, assets.carrot, x - 2, y - 22);
+            draw_masked(out, assets.carrot, x - 2, y - 22, mirror::none);
         break;
     case TILE_SPIKE_UP:
-        draw_sprite(out, assets.spike, x, y);
+        draw_masked(out, assets.spike, x, y, mirror::none);
         break;
     case TILE_SPIKE_DOWN:
-        draw_sprite_v_flip(out, assets.spike, x, y);
+        draw_masked(out, assets.spike, x, y, mirror::top_bottom);
         break;
     case TILE_SPIKE_RIGHT:
-        draw_sprite(out, assets.spike_side, x, y);
+        draw_masked(out, assets.spike_side, x, y, mirror::none);
         break;
     case TILE_SPIKE_LEFT:
-        draw_sprite_h_flip(out, assets.spike_side, x, y);
+        draw_masked(out, assets.spike_side, x, y, mirror::left_right);
         break;
     case TILE_CHECKPOINT:
         // The post stands on its tile, so its picture starts one tile higher.
-        draw_sprite(out, run.checkpoint ? assets.checkpoint_on : assets.checkpoint_off, x,
-                    y - TILE_SIZE);
+        draw_masked(out, run.checkpoint ? assets.checkpoint_on : assets.checkpoint_off, x,
+                    y - TILE_SIZE, mirror::none);
         break;
     default:
         break;
@@ -90,9 +87,27 @@ BITMAP* pondrel_picture(const attempt_state& attempt, const run_state& run, cons
 void draw_tiles(const tile_map& map, const run_state& run, int screenscroll_h,
                 const asset_catalogue& assets)
 {
-    visit_visible_tiles(map, run.level, screenscroll_h, [&](int code, int x, int y) {
-        draw_tile(code, x, y, run, assets);
-    });
+    const int first = first_visible_column(screenscroll_h);
+    const int last = last_visible_column(screenscroll_h);
+    for (int row = 0; row < VISIBLE_ROWS; row++) {
+        const int y = row * TILE_SIZE;
+        int blocks = 0;
+        int blocks_x = 0;
+        for (int column = first; column <= last; column++) {
+            const int code = tile_at(map, run.level, row, column);
+            const int x = column * TILE_SIZE + screenscroll_h;
+            if (code == TILE_BLOCK) {
+                blocks_x = blocks == 0 ? x : blocks_x;
+                blocks++;
+                continue;
+            }
+            // A run is drawn where it ends, so whatever overlaps it keeps its order with it.
+            draw_block_run(assets.screenbuffer, assets.block, blocks_x, y, blocks);
+            blocks = 0;
+            draw_tile(code, x, y, run, assets);
+        }
+        draw_block_run(assets.screenbuffer, assets.block, blocks_x, y, blocks);
+    }
 }
 
 void draw_notice(attempt_state& attempt, int screenscroll_h, const asset_catalogue& assets)
@@ -114,10 +129,8 @@ void draw_pondrel(const attempt_state& attempt, const run_state& run, const cont
     const int x = attempt.pondrel_x + screenscroll_h;
     const int y = attempt.pondrel_y;
     // Every picture faces right as stored.
-    if (attempt.pondrel_dir)
-        draw_sprite(assets.screenbuffer, picture, x, y);
-    else
-        draw_sprite_h_flip(assets.screenbuffer, picture, x, y);
+    draw_masked(assets.screenbuffer, picture, x, y,
+                attempt.pondrel_dir ? mirror::none : mirror::left_right);
     if (picture == assets.pondrel_sleep)
         snore_if_due(tick, assets);
 }
@@ -127,6 +140,6 @@ void draw_flowers(const tile_map& map, const run_state& run, int screenscroll_h,
 {
     visit_visible_tiles(map, run.level, screenscroll_h, [&](int code, int x, int y) {
         if (code == TILE_FLOWER)
-            draw_sprite(assets.screenbuffer, assets.flower, x, y);
+            draw_masked(assets.screenbuffer, assets.flower, x, y, mirror::none);
     });
 }

@@ -8,6 +8,7 @@
 
 #include "audio/sound_seam.h"
 #include "player/idle.h"
+#include "presentation/direct_draw.h"
 #include "world/tile_map.h"
 
 namespace {
@@ -79,17 +80,16 @@ void thunder(attempt_state& attempt, const asset_catalogue& assets)
 
 void draw_moon(int screenscroll_h, const asset_catalogue& assets)
 {
-    BITMAP* moon = assets.moon;
-    stretch_sprite(assets.screenbuffer, moon, parallax(screenscroll_h + 2150, SKY_DEPTH), 200,
-                   2 * moon->w, 2 * moon->h);
+    draw_masked_doubled(assets.screenbuffer, assets.moon,
+                        parallax(screenscroll_h + 2150, SKY_DEPTH), 200);
 }
 
 void draw_far_clouds(int cloudtimer, int screenscroll_h, const asset_catalogue& assets)
 {
     for_each_cloud_pass(cloudtimer, [&](int pass) {
         for (const cloud_place& c : far_clouds)
-            draw_sprite(assets.screenbuffer, assets.cloud,
-                        parallax(pass + screenscroll_h + c.offset, FAR_DEPTH), c.y);
+            draw_masked(assets.screenbuffer, assets.cloud,
+                        parallax(pass + screenscroll_h + c.offset, FAR_DEPTH), c.y, mirror::none);
     });
 }
 
@@ -159,7 +159,8 @@ void draw_background(const run_state& run, attempt_state& attempt, int screenscr
             thunder(attempt, assets);
         draw_moon(screenscroll_h, assets);
     }
-    draw_sprite(out, assets.sun, parallax(screenscroll_h + 2000, SKY_DEPTH), 100 + 120 * level);
+    draw_masked(out, assets.sun, parallax(screenscroll_h + 2000, SKY_DEPTH), 100 + 120 * level,
+                mirror::none);
     draw_far_clouds(run.cloudtimer, screenscroll_h, assets);
     if (level >= FIRST_RAINY_LEVEL)
         draw_rain(screenscroll_h, tick, out);
@@ -168,11 +169,9 @@ void draw_background(const run_state& run, attempt_state& attempt, int screenscr
 
 void draw_foreground_clouds(const run_state& run, int screenscroll_h, const asset_catalogue& assets)
 {
-    BITMAP* cloud = assets.cloud;
     for_each_cloud_pass(run.cloudtimer, [&](int pass) {
         for (const cloud_place& c : near_clouds)
-            stretch_sprite(assets.screenbuffer, cloud,
-                           parallax(pass + screenscroll_h + c.offset, NEAR_DEPTH), c.y,
-                           2 * cloud->w, 2 * cloud->h);
+            draw_masked_doubled(assets.screenbuffer, assets.cloud,
+                                parallax(pass + screenscroll_h + c.offset, NEAR_DEPTH), c.y);
     });
 }

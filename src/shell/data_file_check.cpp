@@ -482,8 +482,12 @@ std::string check_data_file(const std::string& path)
     std::ifstream in(path, std::ios::binary);
     if (!in)
         return named + "cannot be read: " + std::strerror(errno);
-    const std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)),
-                                           std::istreambuf_iterator<char>());
+    // Read in one go at the size just found (a byte at a time costs a launch several ms), then
+    // whatever the file may have gained since.
+    std::vector<unsigned char> bytes(std::size_t(info.st_size));
+    in.read(reinterpret_cast<char*>(bytes.data()), std::streamsize(bytes.size()));
+    bytes.resize(std::size_t(in.gcount()));
+    bytes.insert(bytes.end(), std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     if (in.bad())
         return named + "cannot be read";
     const std::string wrong = check_data_file_bytes(bytes.data(), bytes.size());

@@ -1,0 +1,145 @@
+#include "presentation/direct_draw.h"
+
+#include <allegro.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+
+#include "world/tile_map.h"
+
+namespace {
+
+void draw_masked_by_library(BITMAP* out, BITMAP* picture, int x, int y, mirror flip)
+{
+    switch (flip) {
+    case mirror::none:
+        draw_sprite(out, picture, x, y);
+        break;
+    case mirror::left_right:
+        draw_sprite_h_flip(out, picture, x, y);
+        break;
+    case mirror::top_bottom:
+        draw_sprite_v_flip(out, picture, x, y);
+        break;
+    }
+}
+
+constexpr std::uint32_t MASK = MASK_COLOR_32;
+
+// Four pixels, those of the mask colour left out; `step` is 1, or -1 to read `from` leftwards.
+// A loop of a fixed four is one the compiler turns into a vector compare and blend.
+template <int step>
+void copy_four_unmasked(std::uint32_t* __restrict to, const std::uint32_t* __restrict from)
+{
+    for (int k = 0; k < 4; k++) {
+        const std::uint32_t colour = from[step * k];
+        to[k] = colour == MASK ? to[k] : colour;
+    }
+}
+
+// Copies `count` pixels, those of the mask colour left out, four at a time while it can: a
+// tile's row costs a few vector instructions, not forty branches. Pixel i comes from
+// from[step * i].
+template <int step>
+void copy_unmasked(std::uint32_t* __restrict to, const std::uint32_t* __restrict from, int count)
+{
+    int i = 0;
+    for (; i + 4 <= count; i += 4)
+        copy_four_unmasked<step>(to + i, from + step * i);
+    for (; i < count; i++) {
+        const std::uint32_t colour = from[step * i];
+        to[i] = colour == MASK ? to[i] : colour;
+    }
+}
+
+// Pixel i of `to` comes from from[i / 2]: a row of a picture at twice its size, started on
+// the first of a pair of pixels.
+void copy_doubled_unmasked(std::uint32_t* __restrict to, const std::uint32_t* __restrict from,
+                           int count)
+{
+    int i = 0;
+    for (; i + 4 <= count; i += 4)
+        for (int k = 0; k < 4; k++) {
+            const std::uint32_t colour = from[(i + k) / 2];
+            to[i + k] = colour == MASK ? to[i + k] : colour;
+        }
+    for (; i < count; i++) {
+        const std::uint32_t colour = from[i / 2];
+        to[i] = colour == MASK ? to[i] : colour;
+    }
+}
+
+}  // namespace
+
+void draw_masked(BITMAP* out, BITMAP* sprite, int x, int y, mirror flip)
+{
+    if (bitmap_color_depth(sprite) != 32 || bitmap_color_depth(out) != 32) {
+        draw_masked_by_library(out, sprite, x, y, flip);
+        return;
+    }
+    const int x1 = std::max(x, out->cl);
+    const int x2 = std::min(x + sprite->w, out->cr);
+    const int y1 = std::max(y, out->ct);
+    const int y2 = std::min(y + sprite->h, out->cb);
+    for (int row = y1; row < y2; row++) {
+        const int source_row = flip == mirror::top_bottom ? y + sprite->h - 1 - row : row - y;
+        const auto* source = reinterpret_cast<const std::uint32_t*>(sprite->line[source_row]);
+        auto* line = reinterpret_cast<std::uint32_t*>(out->line[row]);
+        if (flip == mirror::left_right)
+            copy_unmasked<-1>(line + x1, source + (x + sprite->w - 1 - x1), x2 - x1);
+        else
+            copy_unmasked<1>(line + x1, source + (x1 - x), x2 - x1);
+    }
+}
+
+void draw_masked_doubled(BITMAP* out, BITMAP* sprite, int x, int y)
+{
+    if (bitmap_color_depth(sprite) != 32 || bitmap_color_depth(out) != 32) {
+        stretch_sprite(out, sprite, x, y, 2 * sprite->w, 2 * sprite->h);
+        return;
+    }
+    const int x1 = std::max(x, out->cl);
+    const int x2 = std::min(x + 2 * sprite->w, out->cr);
+    const int y1 = std::max(y, out->ct);
+    const int y2 = std::min(y + 2 * sprite->h, out->cb);
+    if (x1 >= x2)
+        return;
+    for (int row = y1; row < y2; row++) {
+        const auto* source = reinterpret_cast<const std::uint32_t*>(sprite->line[(row - y) / 2]);
+        auto* line = reinterpret_cast<std::uint32_t*>(out->line[row]);
+        int column = x1;
+        // A clip that cuts a pair in two leaves its second pixel alone at the start.
+        if ((column - x) % 2 == 1) {
+            const std::uint32_t colour = source[(column - x) / 2];
+            if (colour != MASK)
+                line[column] = colour;
+            column++;
+        }
+        copy_doubled_unmasked(line + column, source + (column - x) / 2, x2 - column);
+    }
+}
+
+void draw_block_run(BITMAP* out, const BITMAP* block, int x, int y, int count)
+{
+    const int x1 = std::max(x, out->cl);
+    const int x2 = std::min(x + count * TILE_SIZE, out->cr);
+    const int y1 = std::max(y, out->ct);
+    const int y2 = std::min(y + TILE_SIZE, out->cb);
+    if (x1 >= x2 || y1 >= y2)
+        return;
+    const int width = x2 - x1;
+    // The block's column that lands on x1, and how many of its columns follow to its edge.
+    const int phase = (x1 - x) % TILE_SIZE;
+    const int to_edge = std::min(TILE_SIZE - phase, width);
+    const int period = std::min(TILE_SIZE, width);
+    for (int row = y1; row < y2; row++) {
+        const auto* source = reinterpret_cast<const std::uint32_t*>(block->line[row - y]);
+        auto* line = reinterpret_cast<std::uint32_t*>(out->line[row]) + x1;
+        std::memcpy(line, source + phase, to_edge * sizeof *line);
+        std::memcpy(line + to_edge, source, (period - to_edge) * sizeof *line);
+        // The line repeats every block: double what is written until the run is full.
+        for (int done = period; done < width; done *= 2)
+            std::memcpy(line + done, line, std::min(done, width - done) * sizeof *line);
+    }
+}

@@ -1,0 +1,143 @@
+#include "presentation/direct_draw.h"
+
+#include <allegro.h>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+struct bitmap_deleter {
+    void operator()(BITMAP* b) const { destroy_bitmap(b); }
+};
+using owned_bitmap = std::unique_ptr<BITMAP, bitmap_deleter>;
+
+int differing_pixels(BITMAP* a, BITMAP* b)
+{
+    int differing = 0;
+    for (int y = 0; y < a->h; y++)
+        for (int x = 0; x < a->w; x++)
+            differing += getpixel(a, x, y) != getpixel(b, x, y);
+    return differing;
+}
+
+}  // namespace
+
+// A run of blocks must leave exactly what the library's blit of each block leaves, clipping
+// included, wherever the run starts and however the clipping rectangle cuts it.
+TEST(BlockRun, MatchesOneBlitABlockWhereverItIsClipped)
+{
+    owned_bitmap block(create_bitmap(40, 40));
+    for (int y = 0; y < 40; y++)
+        for (int x = 0; x < 40; x++)
+            putpixel(block.get(), x, y, makecol(x * 6, y * 6, (x * 7 + y * 3) % 256));
+    struct run_case {
+        const char* name;
+        int x, y, count;
+        int clip_x1, clip_y1, clip_x2, clip_y2;  // inclusive, as set_clip_rect takes them
+    };
+    const run_case cases[] = {
+        {"one block inside", 10, 10, 1, 0, 0, 199, 99},
+        {"a long run inside", 5, 20, 4, 0, 0, 199, 99},
+        {"cut by the left edge mid-block", -55, 0, 4, 0, 0, 199, 99},
+        {"cut by the right edge", 150, 30, 3, 0, 0, 199, 99},
+        {"cut by the top and the bottom", 0, -15, 2, 0, 0, 199, 30},
+        {"a clip narrower than a block, mid-block", 0, 0, 5, 47, 5, 55, 60},
+        {"a clip rectangle inside the run on every side", -20, 10, 6, 33, 20, 151, 39},
+        {"wholly off to the left", -200, 0, 3, 0, 0, 199, 99},
+        {"wholly below", 0, 100, 3, 0, 0, 199, 99},
+        {"no blocks", 10, 10, 0, 0, 0, 199, 99},
+    };
+    for (const run_case& c : cases) {
+        owned_bitmap expected(create_bitmap(200, 100));
+        owned_bitmap drawn(create_bitmap(200, 100));
+        for (BITMAP* b : {expected.get(), drawn.get()}) {
+            clear_to_color(b, makecol(1, 2, 3));
+            set_clip_rect(b, c.clip_x1, c.clip_y1, c.clip_x2, c.clip_y2);
+        }
+        for (int i = 0; i < c.count; i++)
+            blit(block.get(), expected.get(), 0, 0, c.x + 40 * i, c.y, 40, 40);
+        draw_block_run(drawn.get(), block.get(), c.x, c.y, c.count);
+        EXPECT_EQ(differing_pixels(expected.get(), drawn.get()), 0) << c.name;
+    }
+}
+
+// A masked picture must leave exactly what the library's draw_sprite and its mirrored forms
+// leave, wherever it is clipped; the picture is wider than tall, so rows and columns cannot
+// be mixed up, and every third pixel is the mask colour.
+TEST(MaskedPicture, MatchesTheLibrarysSpriteDrawingInEveryMirrorAndClip)
+{
+    owned_bitmap picture(create_bitmap(30, 20));
+    for (int y = 0; y < 20; y++)
+        for (int x = 0; x < 30; x++)
+            putpixel(picture.get(), x, y,
+                     (x + 2 * y) % 3 == 0 ? bitmap_mask_color(picture.get())
+                                          : makecol(x * 8, y * 12, 200 - x - y));
+    struct place_case {
+        const char* name;
+        int x, y;
+        int clip_x1, clip_y1, clip_x2, clip_y2;  // inclusive, as set_clip_rect takes them
+    };
+    const place_case places[] = {
+        {"inside", 10, 10, 0, 0, 99, 59},
+        {"cut on the left and the top", -7, -5, 0, 0, 99, 59},
+        {"cut on the right and the bottom", 85, 50, 0, 0, 99, 59},
+        {"a clip rectangle inside the picture", 0, 0, 4, 3, 20, 12},
+        {"wholly outside", 120, 10, 0, 0, 99, 59},
+    };
+    const struct {
+        mirror flip;
+        void (*library)(BITMAP*, BITMAP*, int, int);
+    } mirrors[] = {{mirror::none, draw_sprite},
+                   {mirror::left_right, draw_sprite_h_flip},
+                   {mirror::top_bottom, draw_sprite_v_flip}};
+    for (const auto& m : mirrors)
+        for (const place_case& c : places) {
+            owned_bitmap expected(create_bitmap(100, 60));
+            owned_bitmap drawn(create_bitmap(100, 60));
+            for (BITMAP* b : {expected.get(), drawn.get()}) {
+                clear_to_color(b, makecol(1, 2, 3));
+                set_clip_rect(b, c.clip_x1, c.clip_y1, c.clip_x2, c.clip_y2);
+            }
+            m.library(expected.get(), picture.get(), c.x, c.y);
+            draw_masked(drawn.get(), picture.get(), c.x, c.y, m.flip);
+            EXPECT_EQ(differing_pixels(expected.get(), drawn.get()), 0)
+                << c.name << ", mirror " << static_cast<int>(m.flip);
+        }
+}
+
+// Clouds and the moon are drawn at twice their size: each pixel must become the same square
+// of four that the library's stretch_sprite makes, clips that cut a pair included.
+TEST(DoubledPicture, MatchesTheLibrarysStretchToTwiceTheSize)
+{
+    owned_bitmap picture(create_bitmap(15, 10));
+    for (int y = 0; y < 10; y++)
+        for (int x = 0; x < 15; x++)
+            putpixel(picture.get(), x, y,
+                     (x + y) % 4 == 0 ? bitmap_mask_color(picture.get())
+                                      : makecol(x * 16, y * 24, 100 + x + y));
+    struct place_case {
+        const char* name;
+        int x, y;
+        int clip_x1, clip_y1, clip_x2, clip_y2;  // inclusive, as set_clip_rect takes them
+    };
+    const place_case places[] = {
+        {"inside", 10, 10, 0, 0, 99, 59},
+        {"cut on the left and the top through a pair", -7, -5, 0, 0, 99, 59},
+        {"cut on the left and the top between pairs", -8, -6, 0, 0, 99, 59},
+        {"cut on the right and the bottom", 85, 50, 0, 0, 99, 59},
+        {"a clip rectangle inside the picture", 0, 0, 5, 3, 20, 12},
+        {"wholly outside", -40, 10, 0, 0, 99, 59},
+    };
+    for (const place_case& c : places) {
+        owned_bitmap expected(create_bitmap(100, 60));
+        owned_bitmap drawn(create_bitmap(100, 60));
+        for (BITMAP* b : {expected.get(), drawn.get()}) {
+            clear_to_color(b, makecol(1, 2, 3));
+            set_clip_rect(b, c.clip_x1, c.clip_y1, c.clip_x2, c.clip_y2);
+        }
+        stretch_sprite(expected.get(), picture.get(), c.x, c.y, 30, 20);
+        draw_masked_doubled(drawn.get(), picture.get(), c.x, c.y);
+        EXPECT_EQ(differing_pixels(expected.get(), drawn.get()), 0) << c.name;
+    }
+}
