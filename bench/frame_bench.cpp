@@ -12,34 +12,15 @@
 #include <memory>
 #include <string>
 
-#include "audio/sound_seam.h"
 #include "main/frame.h"
 #include "flow/run.h"
-#include "shell/clock.h"
 #include "presentation/camera.h"
 #include "support/fixture_assets.h"
+#include "support/silent_seam.h"
 
 namespace {
 
 constexpr int LAST_LEVEL = LEVEL_COUNT - 1;
-
-// The frame's sounds and the intro card's delay are not what is measured.
-class silent_seam final : public sound_seam, public clock_seam {
-public:
-    void play_sample(const SAMPLE*, int, int, int, int) override {}
-    void stop_sample(const SAMPLE*) override {}
-    void tune_ready(int, int) override {}
-    void tune_set_volume(float) override {}
-    void tune_read(const void*, int) override {}
-    void tune_start(int) override {}
-    void tune_set_loop(int) override {}
-    int tune_stop() override { return 0; }
-    void tune_release() override {}
-    void player_release() override {}
-    void keep_tune_audible() override {}
-    void rest(unsigned) override {}
-    void wait_for_tick(unsigned) override {}
-};
 
 // Tiles that put something on the screen in the view of this camera.
 int drawn_tiles_in_view(const tile_map& map, int level, int screenscroll_h)
@@ -68,8 +49,6 @@ enum class weather { rain, flash };
 void whole_frame(benchmark::State& state, const asset_catalogue* assets, weather sky)
 {
     silent_seam quiet;
-    use_sound_seam(&quiet);
-    use_clock_seam(&quiet);
     auto g = std::make_unique<game>();
     g->assets = *assets;
     g->display = create_bitmap(SCREENWIDTH, SCREENHEIGHT);
@@ -89,8 +68,6 @@ void whole_frame(benchmark::State& state, const asset_catalogue* assets, weather
         run_frame(*g);
     }
     destroy_bitmap(g->display);
-    use_sound_seam(nullptr);
-    use_clock_seam(nullptr);
 }
 
 void clear_and_copy(benchmark::State& state)

@@ -37,14 +37,9 @@ key_storm() {
 }
 
 # Walks left to the start's wall, then climbs the steps to the right and drops into the pit.
-fall_into_the_pit() {
+fall_from_the_wall() {
   hold_key Left 1
-  xdotool keydown Right
-  for _ in $(seq 16); do
-    press_key x
-    sleep 0.25
-  done
-  xdotool keyup Right
+  fall_into_the_pit 16
   sleep 3  # the fall's delays, then the next intro card
 }
 
@@ -69,7 +64,7 @@ play_round() {
   press_key Return
   local falls=0
   while true; do
-    fall_into_the_pit
+    fall_from_the_wall
     falls=$((falls + 1))
     screenshot "$window" card
     matches_render card gameover 2>/dev/null && break

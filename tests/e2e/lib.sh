@@ -105,6 +105,17 @@ close_game_within() {
   fail "the game did not end within $1 s of the close request"
 }
 
+# On level 1: climbs the steps right of the start and drops into the pit beyond them, with
+# `$1` jumps (12 from the start).
+fall_into_the_pit() {
+  xdotool keydown Right
+  for _ in $(seq "${1:-12}"); do
+    press_key x
+    sleep 0.25
+  done
+  xdotool keyup Right
+}
+
 # A key pressed as a player presses it: long enough for the game to see it on its next tick.
 press_key() {
   hold_key "$1" 0.1

@@ -5,16 +5,6 @@
 source "$(dirname "$0")/lib.sh"
 e2e_begin game_over
 
-# Climbs the steps right of the start and drops into the pit beyond them.
-fall_into_the_pit() {
-  xdotool keydown Right
-  for _ in $(seq 12); do
-    press_key x
-    sleep 0.25
-  done
-  xdotool keyup Right
-}
-
 start_game
 window=$(wait_for_window)
 focus_window "$window"

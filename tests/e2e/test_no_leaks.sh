@@ -10,16 +10,6 @@ export ASAN_OPTIONS="detect_leaks=1:fast_unwind_on_malloc=0:log_path=$ARTIFACTS/
 export LSAN_OPTIONS="suppressions=$(cd "$(dirname "$0")" && pwd)/leak_suppressions.txt:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:log_path=$ARTIFACTS/sanitizer"
 
-# Climbs the steps right of the start and drops into the pit beyond them.
-fall_into_the_pit() {
-  xdotool keydown Right
-  for _ in $(seq 12); do
-    press_key x
-    sleep 0.25
-  done
-  xdotool keyup Right
-}
-
 start_game
 window=$(wait_for_window)
 focus_window "$window"

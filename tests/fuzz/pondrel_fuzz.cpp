@@ -13,12 +13,11 @@
 #include <cstdlib>
 #include <memory>
 
-#include "audio/sound_seam.h"
 #include "player/collision.h"
 #include "player/hazards.h"
 #include "player/movement.h"
-#include "shell/clock.h"
 #include "support/fixture_assets.h"
+#include "support/silent_seam.h"
 #include "world/layouts.h"
 
 namespace {
@@ -26,26 +25,8 @@ namespace {
 constexpr int FAR = 1'000'000;
 constexpr int MOST_FRAMES = 64;
 
-// Sounds and delays that do nothing: the hazards rest and play, and the fuzzer must not wait.
-class silent_seam final : public sound_seam, public clock_seam {
-public:
-    void play_sample(const SAMPLE*, int, int, int, int) override {}
-    void stop_sample(const SAMPLE*) override {}
-    void tune_ready(int, int) override {}
-    void tune_set_volume(float) override {}
-    void tune_read(const void*, int) override {}
-    void tune_start(int) override {}
-    void tune_set_loop(int) override {}
-    int tune_stop() override { return 0; }
-    void tune_release() override {}
-    void player_release() override {}
-    void keep_tune_audible() override {}
-    void rest(unsigned) override {}
-    void wait_for_tick(unsigned) override {}
-};
-
 struct world {
-    silent_seam seam;
+    silent_seam seam;  // the hazards rest and play sounds; the fuzzer must not wait
     std::unique_ptr<fixture_assets> fixture;
     tile_map map{};
 };
@@ -76,8 +57,6 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     the_world = new world;
     the_world->fixture = std::make_unique<fixture_assets>();
     load_layouts(the_world->map);
-    use_sound_seam(&the_world->seam);
-    use_clock_seam(&the_world->seam);
     return 0;
 }
 
