@@ -12,11 +12,7 @@ work=$(mktemp -d)
 group=quindle_frames
 trap 'kill $(jobs -p) 2>/dev/null || true; perf probe -q -d "$group:*" 2>/dev/null || true; rm -rf "$work"' EXIT
 
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$work/display" 2>/dev/null &
-for _ in $(seq 100); do [[ -s "$work/display" ]] && break; sleep 0.05; done
-export DISPLAY=":$(cat "$work/display")"
-printf 'pcm.!default { type file; slave.pcm "null"; file "/dev/null"; format "raw" }\n' >"$work/asound.conf"
-export ALSA_CONFIG_PATH="/usr/share/alsa/alsa.conf:$work/asound.conf"
+source "$(dirname "$0")/silent-display.sh"
 
 perf probe -q -d "$group:*" 2>/dev/null || true
 perf probe -q -x "$build/quindle" -a "$group:shown=show_screenbuffer" -a "$group:tick=timer_handler:3"
