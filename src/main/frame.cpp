@@ -7,6 +7,7 @@
 #include "player/idle.h"
 #include "player/movement.h"
 #include "presentation/camera.h"
+#include "presentation/direct_draw.h"
 #include "presentation/playfield.h"
 #include "presentation/sky.h"
 
@@ -64,7 +65,9 @@ int run_due_frames(game& g)
     return frames;
 }
 
+// Most frames change only part of the screen (the pondrel standing, a card, the pause box):
+// only the rows that changed go to the window.
 void show_screenbuffer(const game& g)
 {
-    blit(g.assets.screenbuffer, g.display, 0, 0, 0, 0, SCREENWIDTH, SCREENHEIGHT);
+    show_changed_rows(g.assets.screenbuffer, g.display);
 }

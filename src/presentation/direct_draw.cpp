@@ -27,6 +27,31 @@ void draw_masked_by_library(BITMAP* out, BITMAP* picture, int x, int y, mirror f
 
 constexpr std::uint32_t MASK = MASK_COLOR_32;
 
+// Four pixels in one vector register; GCC and Clang both store it with one instruction.
+using four_pixels = std::uint32_t __attribute__((vector_size(16)));
+
+void fill_row(std::uint32_t* line, int count, std::uint32_t colour)
+{
+    const four_pixels four = {colour, colour, colour, colour};
+    int i = 0;
+    for (; i + 4 <= count; i += 4)
+        std::memcpy(line + i, &four, sizeof four);
+    for (; i < count; i++)
+        line[i] = colour;
+}
+
+bool rows_readable(BITMAP* from, BITMAP* to)
+{
+    return is_linear_bitmap(to) && bitmap_color_depth(to) == 32 && to->w == from->w &&
+           to->h == from->h;
+}
+
+bool same_row(BITMAP* from, BITMAP* to, int y)
+{
+    const auto* shown = reinterpret_cast<const void*>(bmp_read_line(to, y));
+    return std::memcmp(from->line[y], shown, static_cast<std::size_t>(from->w) * 4) == 0;
+}
+
 // Four pixels, those of the mask colour left out; `step` is 1, or -1 to read `from` leftwards.
 // A loop of a fixed four is one the compiler turns into a vector compare and blend.
 template <int step>
@@ -118,6 +143,43 @@ void draw_masked_doubled(BITMAP* out, BITMAP* sprite, int x, int y)
         }
         copy_doubled_unmasked(line + column, source + (column - x) / 2, x2 - column);
     }
+}
+
+void fill_rectangle(BITMAP* out, int x1, int y1, int x2, int y2, int colour)
+{
+    if (x2 < x1)
+        std::swap(x1, x2);
+    if (y2 < y1)
+        std::swap(y1, y2);
+    x1 = std::max(x1, out->cl);
+    y1 = std::max(y1, out->ct);
+    x2 = std::min(x2, out->cr - 1);
+    y2 = std::min(y2, out->cb - 1);
+    for (int y = y1; y <= y2 && x1 <= x2; y++)
+        fill_row(reinterpret_cast<std::uint32_t*>(out->line[y]) + x1, x2 - x1 + 1,
+                 static_cast<std::uint32_t>(colour));
+}
+
+int show_changed_rows(BITMAP* from, BITMAP* to)
+{
+    if (!rows_readable(from, to)) {
+        blit(from, to, 0, 0, 0, 0, from->w, from->h);
+        return from->h;
+    }
+    int blitted = 0;
+    int y = 0;
+    while (y < from->h) {
+        while (y < from->h && same_row(from, to, y))
+            y++;
+        const int first = y;
+        while (y < from->h && !same_row(from, to, y))
+            y++;
+        if (y > first)
+            blit(from, to, 0, first, 0, first, from->w, y - first);
+        blitted += y - first;
+    }
+    bmp_unwrite_line(to);
+    return blitted;
 }
 
 void draw_block_run(BITMAP* out, const BITMAP* block, int x, int y, int count)

@@ -39,33 +39,13 @@ constexpr cloud_place near_clouds[] = {
     {300, 250}, {600, 450}, {900, 125}, {1400, 450}, {1800, 100},
 };
 
-// A filled rectangle, both corners included, as rectfill() draws it, in the 32-bit memory
-// back buffer: its first row is filled, the others are copies of it. The sky and the strips
-// cover the whole buffer every frame, and a row copy is several times faster than the
-// library's fill.
-void fill_rows(BITMAP* out, int x1, int y1, int x2, int y2, int colour)
-{
-    x1 = std::max(x1, out->cl);
-    y1 = std::max(y1, out->ct);
-    x2 = std::min(x2, out->cr - 1);
-    y2 = std::min(y2, out->cb - 1);
-    if (x1 > x2 || y1 > y2)
-        return;
-    const std::size_t width = static_cast<std::size_t>(x2 - x1 + 1);
-    std::uint32_t* first = reinterpret_cast<std::uint32_t*>(out->line[y1]) + x1;
-    std::fill_n(first, width, static_cast<std::uint32_t>(colour));
-    for (int y = y1 + 1; y <= y2; y++)
-        std::memcpy(reinterpret_cast<std::uint32_t*>(out->line[y]) + x1, first,
-                    width * sizeof *first);
-}
-
 // The ground strips cover everything from the horizon down, so only the sky above it is
 // filled, and once: on a flash frame straight with the flash's yellow.
 void fill_sky(int level, bool flashing, BITMAP* out)
 {
     const int colour = flashing ? makecol(255, 252, 0)
                                 : makecol(166 - 30 * level, 235 - 40 * level, 255 - 40 * level);
-    fill_rows(out, 0, 0, SCREENWIDTH - 1, HORIZON - 1, colour);
+    fill_rectangle(out, 0, 0, SCREENWIDTH - 1, HORIZON - 1, colour);
 }
 
 // A flash thunders and sets the next flash 1 to 300 frames away; the volume takes the first
@@ -131,8 +111,10 @@ void draw_rain(int screenscroll_h, unsigned tick, BITMAP* out)
 // The lower strip starts on the upper one's last row, which it covers.
 void draw_ground(int level, BITMAP* out)
 {
-    fill_rows(out, 0, HORIZON, SCREENWIDTH, GROUND, makecol(29 - 5 * level, 114 - 15 * level, 0));
-    fill_rows(out, 0, GROUND, SCREENWIDTH, SCREENHEIGHT, makecol(9 - 2 * level, 94 - 15 * level, 0));
+    fill_rectangle(out, 0, HORIZON, SCREENWIDTH, GROUND,
+                   makecol(29 - 5 * level, 114 - 15 * level, 0));
+    fill_rectangle(out, 0, GROUND, SCREENWIDTH, SCREENHEIGHT,
+                   makecol(9 - 2 * level, 94 - 15 * level, 0));
 }
 
 }  // namespace

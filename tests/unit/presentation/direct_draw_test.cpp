@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -140,4 +141,77 @@ TEST(DoubledPicture, MatchesTheLibrarysStretchToTwiceTheSize)
         draw_masked_doubled(drawn.get(), picture.get(), c.x, c.y);
         EXPECT_EQ(differing_pixels(expected.get(), drawn.get()), 0) << c.name;
     }
+}
+
+// A filled rectangle must leave exactly what the library's rectfill leaves: both corners
+// included, in either order, widths that are and are not a multiple of four, and every clip.
+TEST(FilledRectangle, MatchesTheLibrarysRectfill)
+{
+    struct fill_case {
+        const char* name;
+        int x1, y1, x2, y2;
+        int clip_x1, clip_y1, clip_x2, clip_y2;  // inclusive, as set_clip_rect takes them
+    };
+    const fill_case cases[] = {
+        {"inside, a multiple of four wide", 8, 4, 23, 9, 0, 0, 99, 49},
+        {"inside, one pixel past a multiple of four", 3, 3, 19, 7, 0, 0, 99, 49},
+        {"one pixel", 5, 5, 5, 5, 0, 0, 99, 49},
+        {"corners given the other way round", 40, 30, 10, 2, 0, 0, 99, 49},
+        {"past every edge", -20, -5, 150, 70, 0, 0, 99, 49},
+        {"cut by a clip rectangle on every side", 0, 0, 99, 49, 13, 7, 58, 31},
+        {"wholly outside the clip", 0, 0, 10, 10, 20, 20, 99, 49},
+        {"wholly below the bitmap", 0, 50, 99, 60, 0, 0, 99, 49},
+    };
+    for (const fill_case& c : cases) {
+        owned_bitmap expected(create_bitmap(100, 50));
+        owned_bitmap drawn(create_bitmap(100, 50));
+        for (BITMAP* b : {expected.get(), drawn.get()}) {
+            clear_to_color(b, makecol(1, 2, 3));
+            set_clip_rect(b, c.clip_x1, c.clip_y1, c.clip_x2, c.clip_y2);
+        }
+        rectfill(expected.get(), c.x1, c.y1, c.x2, c.y2, makecol(200, 100, 50));
+        fill_rectangle(drawn.get(), c.x1, c.y1, c.x2, c.y2, makecol(200, 100, 50));
+        EXPECT_EQ(differing_pixels(expected.get(), drawn.get()), 0) << c.name;
+    }
+}
+
+// Showing a frame leaves the window's bitmap holding exactly the frame, and sends it only the
+// rows that differ, however the changed rows lie.
+TEST(ChangedRows, LeaveTheFrameShownAndBlitOnlyTheRowsThatDiffer)
+{
+    struct show_case {
+        const char* name;
+        std::vector<int> changed_rows;  // pixel (last column, row) differs on the window
+        int blitted;
+    };
+    const show_case cases[] = {
+        {"nothing changed", {}, 0},
+        {"the first row, at its last pixel", {0}, 1},
+        {"the last row", {49}, 1},
+        {"one run in the middle", {10, 11, 12}, 3},
+        {"runs apart, the first and last rows among them", {0, 1, 20, 30, 31, 49}, 6},
+    };
+    owned_bitmap frame(create_bitmap(64, 50));
+    for (int y = 0; y < 50; y++)
+        for (int x = 0; x < 64; x++)
+            putpixel(frame.get(), x, y, makecol(x * 4, y * 5, 77));
+    for (const show_case& c : cases) {
+        owned_bitmap window(create_bitmap(64, 50));
+        blit(frame.get(), window.get(), 0, 0, 0, 0, 64, 50);
+        for (int y : c.changed_rows)
+            putpixel(window.get(), 63, y, makecol(255, 255, 255));
+        EXPECT_EQ(show_changed_rows(frame.get(), window.get()), c.blitted) << c.name;
+        EXPECT_EQ(differing_pixels(frame.get(), window.get()), 0) << c.name;
+    }
+}
+
+// A window that is not 32-bit cannot be compared row by row: the whole frame is blitted.
+TEST(ChangedRows, BlitTheWholeFrameToAWindowOfAnotherDepth)
+{
+    owned_bitmap frame(create_bitmap(16, 8));
+    clear_to_color(frame.get(), makecol(10, 200, 30));
+    owned_bitmap window(create_bitmap_ex(16, 16, 8));
+    clear_to_color(window.get(), 0);
+    EXPECT_EQ(show_changed_rows(frame.get(), window.get()), 8);
+    EXPECT_NE(getpixel(window.get(), 15, 7), 0);
 }
