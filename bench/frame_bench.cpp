@@ -62,6 +62,9 @@ void whole_frame(benchmark::State& state, const asset_catalogue* assets, weather
     // Every frame starts from the same pondrel, so the view stays the busiest one.
     const attempt_state placed = g->attempt;
     for (auto _ : state) {
+        // The clock moves on between frames, as in play: the rain falls and the frame differs
+        // from the one before, which the window is sent again.
+        timer++;
         g->attempt = placed;
         if (sky == weather::flash)
             g->attempt.lightning_timer = 0;

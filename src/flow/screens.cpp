@@ -4,6 +4,7 @@
 
 #include <cstdio>
 
+#include "presentation/direct_draw.h"
 #include "shell/state.h"
 
 namespace {
@@ -43,7 +44,7 @@ void centred(const asset_catalogue& assets, int y, const std::string& text)
 
 void clear_to_grey(const asset_catalogue& assets)
 {
-    clear_to_color(assets.screenbuffer, grey());
+    fill_rectangle(assets.screenbuffer, 0, 0, SCREENWIDTH - 1, SCREENHEIGHT - 1, grey());
 }
 
 void draw_title_screen(const asset_catalogue& assets)
