@@ -40,6 +40,41 @@ void fill_row(std::uint32_t* line, int count, std::uint32_t colour)
         line[i] = colour;
 }
 
+#if defined(__x86_64__)
+// Eight pixels a store, on the processors that have AVX2: the sky is then filled at twice the
+// rate from the cache.
+using eight_pixels = std::uint32_t __attribute__((vector_size(32)));
+
+__attribute__((target("avx2"))) void fill_row_by_eight(std::uint32_t* line, int count,
+                                                       std::uint32_t colour)
+{
+    const eight_pixels eight = {colour, colour, colour, colour, colour, colour, colour, colour};
+    int i = 0;
+    for (; i + 8 <= count; i += 8)
+        std::memcpy(line + i, &eight, sizeof eight);
+    for (; i < count; i++)
+        line[i] = colour;
+}
+
+#endif
+
+void fill_row_fastest(std::uint32_t* line, int count, std::uint32_t colour)
+{
+#if defined(__x86_64__)
+    static const bool has_avx2 = [] {
+        __builtin_cpu_init();
+        return __builtin_cpu_supports("avx2") != 0;
+    }();
+    if (has_avx2)
+        return fill_row_by_eight(line, count, colour);
+#endif
+    fill_row(line, count, colour);
+}
+
+// Changed rows this close are sent in one blit, the unchanged ones between them too: each blit
+// to the window is a request of its own, which costs more than a few rows.
+constexpr int JOINED_GAP = 8;
+
 bool rows_readable(BITMAP* from, BITMAP* to)
 {
     return is_linear_bitmap(to) && bitmap_color_depth(to) == 32 && to->w == from->w &&
@@ -156,8 +191,8 @@ void fill_rectangle(BITMAP* out, int x1, int y1, int x2, int y2, int colour)
     x2 = std::min(x2, out->cr - 1);
     y2 = std::min(y2, out->cb - 1);
     for (int y = y1; y <= y2 && x1 <= x2; y++)
-        fill_row(reinterpret_cast<std::uint32_t*>(out->line[y]) + x1, x2 - x1 + 1,
-                 static_cast<std::uint32_t>(colour));
+        fill_row_fastest(reinterpret_cast<std::uint32_t*>(out->line[y]) + x1, x2 - x1 + 1,
+                         static_cast<std::uint32_t>(colour));
 }
 
 int show_changed_rows(BITMAP* from, BITMAP* to)
@@ -167,17 +202,25 @@ int show_changed_rows(BITMAP* from, BITMAP* to)
         return from->h;
     }
     int blitted = 0;
-    int y = 0;
-    while (y < from->h) {
-        while (y < from->h && same_row(from, to, y))
-            y++;
-        const int first = y;
-        while (y < from->h && !same_row(from, to, y))
-            y++;
-        if (y > first)
-            blit(from, to, 0, first, 0, first, from->w, y - first);
-        blitted += y - first;
+    int first = -1;  // the run of changed rows gathered so far, both ends included
+    int last = -1;
+    const auto show_run = [&] {
+        blit(from, to, 0, first, 0, first, from->w, last - first + 1);
+        blitted += last - first + 1;
+    };
+    for (int y = 0; y < from->h; y++) {
+        if (same_row(from, to, y))
+            continue;
+        if (first >= 0 && y - last > JOINED_GAP) {
+            show_run();
+            first = -1;
+        }
+        if (first < 0)
+            first = y;
+        last = y;
     }
+    if (first >= 0)
+        show_run();
     bmp_unwrite_line(to);
     return blitted;
 }
