@@ -56,7 +56,11 @@ bool start_up(game& g, std::string& why)
     // lets a desktop launcher recognise the game's window.
     allegro_icon = quindle_icon;
     xwin_set_window_name("quindle", "Quindle");
-    if (allegro_init() != 0) {
+    hold_interrupt_and_terminate();
+    const bool started = allegro_init() == 0;
+    // At once: an interrupt during the rest of start-up ends the game when its loop begins.
+    end_game_on_interrupt_or_terminate();
+    if (!started) {
         why = "cannot start: no X display could be opened (is DISPLAY set?)";
         return false;
     }

@@ -92,7 +92,18 @@ hold_key() {
 # left in GAME_STATUS (not printed: only this shell, the game's parent, can collect it).
 close_game_within() {
   "$WINDOW_TOOL" close "$TITLE" || fail "could not send the close request"
-  local started=$SECONDS
+  game_ends_within "$1" "the close request"
+}
+
+# Sends signal $1 (INT, TERM, HUP) to the game and waits up to $2 seconds for it to end; its
+# exit status is left in GAME_STATUS.
+signal_game_within() {
+  kill -s "$1" "$GAME_PID" || fail "could not send SIG$1"
+  game_ends_within "$2" "SIG$1"
+}
+
+# Waits up to $1 seconds for the game to end after $2, and collects its exit status.
+game_ends_within() {
   for _ in $(seq $(($1 * 20))); do
     if ! kill -0 "$GAME_PID" 2>/dev/null; then
       GAME_STATUS=0
@@ -102,7 +113,7 @@ close_game_within() {
     fi
     sleep 0.05
   done
-  fail "the game did not end within $1 s of the close request"
+  fail "the game did not end within $1 s of $2"
 }
 
 # On level 1: climbs the steps right of the start and drops into the pit beyond them, with
