@@ -27,26 +27,20 @@ void draw_masked_by_library(BITMAP* out, BITMAP* picture, int x, int y, mirror f
 
 constexpr std::uint32_t MASK = MASK_COLOR_32;
 
-// Four pixels in one vector register; GCC and Clang both store it with one instruction.
-using four_pixels = std::uint32_t __attribute__((vector_size(16)));
-
-void fill_row(std::uint32_t* line, int count, std::uint32_t colour)
-{
-    const four_pixels four = {colour, colour, colour, colour};
-    int i = 0;
-    for (; i + 4 <= count; i += 4)
-        std::memcpy(line + i, &four, sizeof four);
-    for (; i < count; i++)
-        line[i] = colour;
-}
-
+// The pixel loops below are built twice on x86-64, once for AVX2 (eight pixels a vector) and
+// once for any processor; the better one for the machine is chosen when the game starts.
 #if defined(__x86_64__)
-// Eight pixels a store, on the processors that have AVX2: the sky is then filled at twice the
-// rate from the cache.
+#define BUILT_FOR_WIDER_VECTORS __attribute__((target_clones("avx2", "default")))
+#else
+#define BUILT_FOR_WIDER_VECTORS
+#endif
+// Inlined into each build of its callers, so that they use its wider vectors too.
+#define ALWAYS_INLINED inline __attribute__((always_inline))
+
+// Eight pixels in one vector: one store where the processor has AVX2, two where it has SSE2.
 using eight_pixels = std::uint32_t __attribute__((vector_size(32)));
 
-__attribute__((target("avx2"))) void fill_row_by_eight(std::uint32_t* line, int count,
-                                                       std::uint32_t colour)
+ALWAYS_INLINED void fill_row(std::uint32_t* line, int count, std::uint32_t colour)
 {
     const eight_pixels eight = {colour, colour, colour, colour, colour, colour, colour, colour};
     int i = 0;
@@ -56,24 +50,9 @@ __attribute__((target("avx2"))) void fill_row_by_eight(std::uint32_t* line, int 
         line[i] = colour;
 }
 
-#endif
-
-void fill_row_fastest(std::uint32_t* line, int count, std::uint32_t colour)
-{
-#if defined(__x86_64__)
-    static const bool has_avx2 = [] {
-        __builtin_cpu_init();
-        return __builtin_cpu_supports("avx2") != 0;
-    }();
-    if (has_avx2)
-        return fill_row_by_eight(line, count, colour);
-#endif
-    fill_row(line, count, colour);
-}
-
-// Changed rows this close are sent in one blit, the unchanged ones between them too: each blit
-// to the window is a request of its own, which costs more than a few rows.
-constexpr int JOINED_GAP = 8;
+// Changed rows this close are sent in one blit, the unchanged row between them too: each blit
+// to the window is a request of its own, which costs more than a row.
+constexpr int JOINED_GAP = 2;
 
 bool rows_readable(BITMAP* from, BITMAP* to)
 {
@@ -90,7 +69,7 @@ bool same_row(BITMAP* from, BITMAP* to, int y)
 // Four pixels, those of the mask colour left out; `step` is 1, or -1 to read `from` leftwards.
 // A loop of a fixed four is one the compiler turns into a vector compare and blend.
 template <int step>
-void copy_four_unmasked(std::uint32_t* __restrict to, const std::uint32_t* __restrict from)
+ALWAYS_INLINED void copy_four_unmasked(std::uint32_t* __restrict to, const std::uint32_t* __restrict from)
 {
     for (int k = 0; k < 4; k++) {
         const std::uint32_t colour = from[step * k];
@@ -102,7 +81,7 @@ void copy_four_unmasked(std::uint32_t* __restrict to, const std::uint32_t* __res
 // tile's row costs a few vector instructions, not forty branches. Pixel i comes from
 // from[step * i].
 template <int step>
-void copy_unmasked(std::uint32_t* __restrict to, const std::uint32_t* __restrict from, int count)
+ALWAYS_INLINED void copy_unmasked(std::uint32_t* __restrict to, const std::uint32_t* __restrict from, int count)
 {
     int i = 0;
     for (; i + 4 <= count; i += 4)
@@ -115,7 +94,7 @@ void copy_unmasked(std::uint32_t* __restrict to, const std::uint32_t* __restrict
 
 // Pixel i of `to` comes from from[i / 2]: a row of a picture at twice its size, started on
 // the first of a pair of pixels.
-void copy_doubled_unmasked(std::uint32_t* __restrict to, const std::uint32_t* __restrict from,
+ALWAYS_INLINED void copy_doubled_unmasked(std::uint32_t* __restrict to, const std::uint32_t* __restrict from,
                            int count)
 {
     int i = 0;
@@ -132,6 +111,7 @@ void copy_doubled_unmasked(std::uint32_t* __restrict to, const std::uint32_t* __
 
 }  // namespace
 
+BUILT_FOR_WIDER_VECTORS
 void draw_masked(BITMAP* out, BITMAP* sprite, int x, int y, mirror flip)
 {
     if (bitmap_color_depth(sprite) != 32 || bitmap_color_depth(out) != 32) {
@@ -153,6 +133,7 @@ void draw_masked(BITMAP* out, BITMAP* sprite, int x, int y, mirror flip)
     }
 }
 
+BUILT_FOR_WIDER_VECTORS
 void draw_masked_doubled(BITMAP* out, BITMAP* sprite, int x, int y)
 {
     if (bitmap_color_depth(sprite) != 32 || bitmap_color_depth(out) != 32) {
@@ -180,6 +161,7 @@ void draw_masked_doubled(BITMAP* out, BITMAP* sprite, int x, int y)
     }
 }
 
+BUILT_FOR_WIDER_VECTORS
 void fill_rectangle(BITMAP* out, int x1, int y1, int x2, int y2, int colour)
 {
     if (x2 < x1)
@@ -191,8 +173,8 @@ void fill_rectangle(BITMAP* out, int x1, int y1, int x2, int y2, int colour)
     x2 = std::min(x2, out->cr - 1);
     y2 = std::min(y2, out->cb - 1);
     for (int y = y1; y <= y2 && x1 <= x2; y++)
-        fill_row_fastest(reinterpret_cast<std::uint32_t*>(out->line[y]) + x1, x2 - x1 + 1,
-                         static_cast<std::uint32_t>(colour));
+        fill_row(reinterpret_cast<std::uint32_t*>(out->line[y]) + x1, x2 - x1 + 1,
+                 static_cast<std::uint32_t>(colour));
 }
 
 int show_changed_rows(BITMAP* from, BITMAP* to)

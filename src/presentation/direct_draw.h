@@ -14,7 +14,7 @@ enum class mirror { none, left_right, top_bottom };
 void fill_rectangle(BITMAP* out, int x1, int y1, int x2, int y2, int colour);
 
 // Makes `to` (a bitmap of the same size, the window's) hold what `from` holds, blitting only
-// the runs of rows that differ (runs a few rows apart in one blit): a part of the screen
+// the runs of rows that differ (runs one row apart in one blit): a part of the screen
 // already shown is not sent to the window again. Returns how many rows it blitted. Where `to` is not a 32-bit bitmap whose rows can be read, the
 // whole of `from` is blitted.
 int show_changed_rows(BITMAP* from, BITMAP* to);

@@ -176,7 +176,7 @@ TEST(FilledRectangle, MatchesTheLibrarysRectfill)
 }
 
 // Showing a frame leaves the window's bitmap holding exactly the frame, and sends it only the
-// rows that differ (with the few between changed rows close together), however they lie.
+// rows that differ (and a lone unchanged row between two changed ones), however they lie.
 TEST(ChangedRows, LeaveTheFrameShownAndBlitOnlyTheRowsThatDiffer)
 {
     struct show_case {
@@ -190,7 +190,7 @@ TEST(ChangedRows, LeaveTheFrameShownAndBlitOnlyTheRowsThatDiffer)
         {"the last row", {49}, 1},
         {"one run in the middle", {10, 11, 12}, 3},
         {"runs apart, the first and last rows among them", {0, 1, 20, 30, 31, 49}, 6},
-        {"rows a few apart, sent with the rows between them", {5, 8, 12}, 8},
+        {"two rows with one between, sent with it; one further on alone", {5, 7, 12}, 4},
     };
     owned_bitmap frame(create_bitmap(64, 50));
     for (int y = 0; y < 50; y++)
