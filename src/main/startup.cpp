@@ -11,6 +11,7 @@
 #include "audio/pxtone.h"
 #include "main/callbacks.h"
 #include "shell/data_file_check.h"
+#include "shell/start_up_heap.h"
 #include "quindle_icon.xpm"
 
 extern void* allegro_icon;
@@ -45,9 +46,12 @@ bool find_checked_data_file(std::string& data_file, std::string& why)
     return why.empty();
 }
 
-}  // namespace
+// Room for the data file's bytes while they are checked, then for what is loaded from them and
+// for the two off-screen bitmaps, with some to spare.
+constexpr std::size_t START_UP_HEAP_BYTES = 8u << 20;
 
-bool start_up(game& g, std::string& why)
+// The start-up steps in their fixed order.
+bool start_up_steps(game& g, std::string& why)
 {
     std::string data_file;
     if (!find_checked_data_file(data_file, why))
@@ -96,6 +100,16 @@ bool start_up(game& g, std::string& why)
     g.flow = flow_state{};
     g.display = screen;
     return true;
+}
+
+}  // namespace
+
+bool start_up(game& g, std::string& why)
+{
+    start_up_heap heap = heap_on_large_pages(START_UP_HEAP_BYTES);
+    const bool started = start_up_steps(g, why);
+    heap_back_to_usual(heap);
+    return started;
 }
 
 void shut_down(game& g)
