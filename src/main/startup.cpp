@@ -108,7 +108,7 @@ bool start_up(game& g, std::string& why)
 {
     start_up_heap heap = heap_on_large_pages(START_UP_HEAP_BYTES);
     const bool started = start_up_steps(g, why);
-    heap_back_to_usual(heap);
+    heap_for_play(heap);
     return started;
 }
 

@@ -10,10 +10,13 @@
 namespace {
 
 constexpr std::uintptr_t LARGE_PAGE = 2u << 20;
-// glibc's defaults; setting them by hand also ends its adaptive mmap threshold, as any
-// mallopt of these does.
-constexpr int USUAL_MMAP_THRESHOLD = 128 * 1024;
-constexpr int USUAL_TRIM_THRESHOLD = 128 * 1024;
+// In play, a block up to 16 MB comes from the heap, a rendered tune among them (12 MB for a
+// level's minute), and the heap keeps up to 32 MB it no longer uses: a tune read later then
+// reuses the pages of one freed before instead of a fresh mapping, whose first writes cost
+// the game's thread milliseconds in a virtual machine. Setting these by hand ends glibc's
+// adaptive thresholds, as any mallopt of them does.
+constexpr int PLAY_MMAP_THRESHOLD = 16 << 20;
+constexpr int PLAY_TRIM_THRESHOLD = 32 << 20;
 // A malloc'd block's header lies just before it.
 constexpr std::uintptr_t BLOCK_HEADER = 2 * sizeof(std::size_t);
 
@@ -57,10 +60,10 @@ start_up_heap heap_on_large_pages(std::size_t bytes)
     return heap;
 }
 
-void heap_back_to_usual(start_up_heap& heap)
+void heap_for_play(start_up_heap& heap)
 {
-    mallopt(M_MMAP_THRESHOLD, USUAL_MMAP_THRESHOLD);
-    mallopt(M_TRIM_THRESHOLD, USUAL_TRIM_THRESHOLD);
+    mallopt(M_MMAP_THRESHOLD, PLAY_MMAP_THRESHOLD);
+    mallopt(M_TRIM_THRESHOLD, PLAY_TRIM_THRESHOLD);
     std::free(heap.below_first_large_page);
     heap.below_first_large_page = nullptr;
 }

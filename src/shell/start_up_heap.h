@@ -4,7 +4,8 @@
 // ten milliseconds of the launch in all. A 2 MB page costs one such write.
 // Between the two calls, blocks smaller than `bytes` (a multiple of 2 MB) come from the heap,
 // whose next `bytes` start on a 2 MB boundary and are asked of the kernel in 2 MB pages
-// (transparent huge pages); afterwards malloc goes back to glibc's usual settings. Where the
+// (transparent huge pages); afterwards malloc keeps blocks up to 16 MB in the heap, and up to
+// 32 MB of its unused pages, so that tunes read in play reuse pages already touched. Where the
 // kernel gives no 2 MB pages, the heap keeps its 4 KB pages and nothing else changes.
 #pragma once
 
@@ -15,4 +16,4 @@ struct start_up_heap {
 };
 
 start_up_heap heap_on_large_pages(std::size_t bytes);
-void heap_back_to_usual(start_up_heap& heap);
+void heap_for_play(start_up_heap& heap);

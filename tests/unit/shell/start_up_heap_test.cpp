@@ -43,7 +43,7 @@ bool on_large_pages(const void* block)
 }
 
 // The blocks start-up takes, by size: the data file's bytes, the title picture, the back buffer.
-TEST(StartUpHeap, PutsStartUpsLargeBlocksOnLargePagesThenGoesBackToUsual)
+TEST(StartUpHeap, PutsStartUpsLargeBlocksOnLargePagesThenKeepsTunesInTheHeap)
 {
     if (!kernel_gives_large_pages())
         GTEST_SKIP() << "this kernel gives no 2 MB pages";
@@ -54,15 +54,18 @@ TEST(StartUpHeap, PutsStartUpsLargeBlocksOnLargePagesThenGoesBackToUsual)
         blocks[i] = std::malloc(sizes[i]);
         EXPECT_TRUE(on_large_pages(blocks[i])) << "a block of " << sizes[i] << " bytes";
     }
-    heap_back_to_usual(heap);
+    heap_for_play(heap);
     EXPECT_EQ(heap.below_first_large_page, nullptr);
 
-    // Larger than the heap's free top, smaller than the start-up's bound: a tune rendered later
-    // gets a mapping of its own, given back whole when it is freed.
+    // In play a rendered tune (12 MB for a minute) comes from the heap, so that the next one
+    // reuses its pages; a block larger than any tune gets a mapping of its own.
     const std::size_t mapped_before = mallinfo2().hblks;
-    void* volatile later = std::malloc(HEAP_BYTES + (1u << 20));
+    void* volatile tune = std::malloc(12u << 20);
+    EXPECT_EQ(mallinfo2().hblks, mapped_before);
+    void* volatile larger = std::malloc(17u << 20);
     EXPECT_EQ(mallinfo2().hblks, mapped_before + 1);
-    std::free(later);
+    std::free(larger);
+    std::free(tune);
     for (void* block : blocks)
         std::free(block);
 }
