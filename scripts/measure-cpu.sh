@@ -6,10 +6,13 @@
 # the run time the scheduler gives all of the process's threads (/proc/PID/task/*/schedstat, in
 # nanoseconds): the clock-tick counts of /proc/PID/stat miss much of a thread that wakes a
 # thousand times a second for a few microseconds, as Allegro's background thread does.
-# Usage: scripts/measure-cpu.sh [BUILD_DIR] [SECONDS]
+# Shares drift by a fifth from one half minute to the next on a shared virtual machine, so the
+# bare loop and the screens are measured in turn for ROUNDS rounds, and the medians compared.
+# Usage: scripts/measure-cpu.sh [BUILD_DIR] [SECONDS] [ROUNDS]
 set -euo pipefail
 build=$(cd "${1:-build}" && pwd)
 seconds=${2:-30}
+rounds=${3:-3}
 work=$(mktemp -d)
 trap 'kill $(jobs -p) 2>/dev/null || true; rm -rf "$work"' EXIT
 
@@ -87,36 +90,56 @@ fall_into_the_pit() {
   sleep 3
 }
 
-start ./bench/idle/bare_loop
-bare=$(share_of $pid)
-kill -INT $pid
-wait $pid 2>/dev/null || true
+# One round: the bare loop, then the game on each screen; prints the six shares.
+one_round() {
+  local bare title play pause card moving
+  start ./bench/idle/bare_loop
+  bare=$(share_of $pid)
+  kill -INT $pid
+  wait $pid 2>/dev/null || true
 
-start ./quindle
-focus
-title=$(share_of $pid)
-press Return
-sleep 4
-play=$(share_of $pid)
-press Return
-sleep 1
-pause=$(share_of $pid)
-press Return
-sleep 1
-for _ in 1 2 3; do fall_into_the_pit; done
-card=$(share_of $pid)
-kill -INT $pid
-wait $pid 2>/dev/null || true
+  start ./quindle
+  focus
+  title=$(share_of $pid)
+  press Return
+  sleep 4
+  play=$(share_of $pid)
+  press Return
+  sleep 1
+  pause=$(share_of $pid)
+  press Return
+  sleep 1
+  for _ in 1 2 3; do fall_into_the_pit; done
+  card=$(share_of $pid)
+  kill -INT $pid
+  wait $pid 2>/dev/null || true
 
-start ./quindle
-focus
-type_the_code
-press Return
-sleep 4
-moving=$(share_while $pid keep_moving)
-kill -INT $pid
+  start ./quindle
+  focus
+  type_the_code
+  press Return
+  sleep 4
+  moving=$(share_while $pid keep_moving)
+  kill -INT $pid
+  wait $pid 2>/dev/null || true
+  echo "$bare $title $play $moving $pause $card"
+}
 
-echo "over ${seconds} s each, in percent of a core:"
+for round in $(seq "$rounds"); do
+  one_round | tee -a "$work/rounds" | awk -v r="$round" \
+    '{ printf "round %d: bare %s%%, title %s%%, play %s%%, moving %s%%, pause %s%%, card %s%%\n", r, $1, $2, $3, $4, $5, $6 }'
+done
+
+# The median of column $1 of the rounds.
+median() { awk -v c="$1" '{ print $c }' "$work/rounds" | sort -g | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
+bare=$(median 1)
+title=$(median 2)
+play=$(median 3)
+moving=$(median 4)
+pause=$(median 5)
+card=$(median 6)
+
+echo "medians of ${rounds} rounds of ${seconds} s each, in percent of a core:"
 for screen in title play moving pause card; do
   awk -v name="$screen" -v g="${!screen}" -v b="$bare" -v p="$play" \
     'BEGIN { printf "%-6s %5.2f%%   %.2f x the bare loop (%.2f%%; goal: at most 0.9), %.2f x play\n", name, g, g / b, b, g / p }'
