@@ -7,7 +7,9 @@
 # nanoseconds): the clock-tick counts of /proc/PID/stat miss much of a thread that wakes a
 # thousand times a second for a few microseconds, as Allegro's background thread does.
 # Shares drift by a fifth from one half minute to the next on a shared virtual machine, so the
-# bare loop and the screens are measured in turn for ROUNDS rounds, and the medians compared.
+# bare loop runs beside the game the whole time (its own window on the same display) and each
+# screen's share is compared with the bare loop's over the same seconds; ROUNDS rounds, and
+# the median of each screen's ratio.
 # Usage: scripts/measure-cpu.sh [BUILD_DIR] [SECONDS] [ROUNDS]
 set -euo pipefail
 build=$(cd "${1:-build}" && pwd)
@@ -23,19 +25,22 @@ run_time() { cat /proc/"$1"/task/*/schedstat | awk '{ sum += $1 } END { print su
 
 now() { date +%s%N; }
 
-# The CPU share, in percent of one core, of process $1 while the command after it runs.
-share_while() {
-  local pid=$1 before after start end
-  shift
+# The CPU shares, in percent of one core, of the game and of the bare loop while the command
+# given runs: "GAME BARE".
+shares_while() {
+  local game_before bare_before game_after bare_after start end
   start=$(now)
-  before=$(run_time "$pid")
+  game_before=$(run_time "$pid")
+  bare_before=$(run_time "$bare_pid")
   "$@"
-  after=$(run_time "$pid")
+  game_after=$(run_time "$pid")
+  bare_after=$(run_time "$bare_pid")
   end=$(now)
-  awk -v d=$((after - before)) -v t=$((end - start)) 'BEGIN { printf "%.2f", 100 * d / t }'
+  awk -v g=$((game_after - game_before)) -v b=$((bare_after - bare_before)) -v t=$((end - start)) \
+    'BEGIN { printf "%.2f %.2f", 100 * g / t, 100 * b / t }'
 }
 
-share_of() { share_while "$1" sleep "$seconds"; }
+shares() { shares_while sleep "$seconds"; }
 
 start() {
   (cd "$build" && exec "$@") >/dev/null 2>&1 &
@@ -90,27 +95,22 @@ fall_into_the_pit() {
   sleep 3
 }
 
-# One round: the bare loop, then the game on each screen; prints the six shares.
+# One round of the game's screens; prints each screen's share and the bare loop's beside it.
 one_round() {
-  local bare title play pause card moving
-  start ./bench/idle/bare_loop
-  bare=$(share_of $pid)
-  kill -INT $pid
-  wait $pid 2>/dev/null || true
-
+  local title play pause card moving
   start ./quindle
   focus
-  title=$(share_of $pid)
+  title=$(shares)
   press Return
   sleep 4
-  play=$(share_of $pid)
+  play=$(shares)
   press Return
   sleep 1
-  pause=$(share_of $pid)
+  pause=$(shares)
   press Return
   sleep 1
   for _ in 1 2 3; do fall_into_the_pit; done
-  card=$(share_of $pid)
+  card=$(shares)
   kill -INT $pid
   wait $pid 2>/dev/null || true
 
@@ -119,28 +119,34 @@ one_round() {
   type_the_code
   press Return
   sleep 4
-  moving=$(share_while $pid keep_moving)
+  moving=$(shares_while keep_moving)
   kill -INT $pid
   wait $pid 2>/dev/null || true
-  echo "$bare $title $play $moving $pause $card"
+  echo "$title $play $moving $pause $card"
 }
 
+start ./bench/idle/bare_loop
+bare_pid=$pid
+screens="title play moving pause card"
 for round in $(seq "$rounds"); do
-  one_round | tee -a "$work/rounds" | awk -v r="$round" \
-    '{ printf "round %d: bare %s%%, title %s%%, play %s%%, moving %s%%, pause %s%%, card %s%%\n", r, $1, $2, $3, $4, $5, $6 }'
+  one_round | tee -a "$work/rounds" | awk -v r="$round" -v names="$screens" \
+    '{ split(names, n, " "); printf "round %d:", r
+       for (i = 1; i <= 5; i++) printf " %s %s%% (bare %s%%)", n[i], $(2 * i - 1), $(2 * i)
+       printf "\n" }'
 done
+kill -INT $bare_pid
+wait $bare_pid 2>/dev/null || true
 
-# The median of column $1 of the rounds.
-median() { awk -v c="$1" '{ print $c }' "$work/rounds" | sort -g | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
-bare=$(median 1)
-title=$(median 2)
-play=$(median 3)
-moving=$(median 4)
-pause=$(median 5)
-card=$(median 6)
+# The median over the rounds of column $1, or of column $1 over column $2.
+median() {
+  awk -v a="$1" -v b="${2:-0}" '{ print b ? $a / $b : $a }' "$work/rounds" | sort -g |
+    awk '{ v[NR] = $1 } END { printf "%.2f", v[int((NR + 1) / 2)] }'
+}
 
 echo "medians of ${rounds} rounds of ${seconds} s each, in percent of a core:"
-for screen in title play moving pause card; do
-  awk -v name="$screen" -v g="${!screen}" -v b="$bare" -v p="$play" \
-    'BEGIN { printf "%-6s %5.2f%%   %.2f x the bare loop (%.2f%%; goal: at most 0.9), %.2f x play\n", name, g, g / b, b, g / p }'
+column=1
+for screen in $screens; do
+  printf "%-6s %5s%%   %s x the bare loop beside it (%s%%; goal: at most 0.9)\n" "$screen" \
+    "$(median $column)" "$(median $column $((column + 1)))" "$(median $((column + 1)))"
+  column=$((column + 2))
 done
