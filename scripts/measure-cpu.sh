@@ -69,29 +69,29 @@ type_the_code() {
   done
 }
 
-# Play on the move for $seconds: running and jumping up the steps with the camera scrolling,
-# into the pit, the intro card, and again.
-keep_moving() {
-  local end=$(($(date +%s) + seconds))
-  while (($(date +%s) < end)); do
-    xdotool keydown Right
-    for _ in $(seq 12); do
-      press x
-      sleep 0.25
-    done
-    xdotool keyup Right
-    sleep 2
-  done
-}
-
-# Climbs the steps right of level 1's start and drops into the pit beyond them.
-fall_into_the_pit() {
+# Runs right and jumps up the steps of level 1's start, over the pit's edge.
+run_into_the_pit() {
   xdotool keydown Right
   for _ in $(seq 12); do
     press x
     sleep 0.25
   done
   xdotool keyup Right
+}
+
+# Play on the move for $seconds: running and jumping up the steps with the camera scrolling,
+# into the pit, the intro card, and again.
+keep_moving() {
+  local end=$(($(date +%s) + seconds))
+  while (($(date +%s) < end)); do
+    run_into_the_pit
+    sleep 2
+  done
+}
+
+# Into the pit, and time for the fall and the next intro card.
+fall_into_the_pit() {
+  run_into_the_pit
   sleep 3
 }
 
