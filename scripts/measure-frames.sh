@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Counts the frames the game shows against the 60 Hz ticks that pass over SECONDS of play in
 # level 1 under Xvfb, the pondrel walking and jumping about near the start. Both are counted in
-# the running game by uprobes on the copy of the back buffer to the window and on the tick
+# the running game by uprobes on show_screenbuffer (each frame shown) and on the tick
 # handler (perf, root; the probe sits after the handler's locked increment, which a uprobe cannot
 # step over), so the game needs no build of its own for it.
 # Usage: scripts/measure-frames.sh [BUILD_DIR] [SECONDS]
