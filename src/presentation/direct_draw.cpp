@@ -27,8 +27,9 @@ void draw_masked_by_library(BITMAP* out, BITMAP* picture, int x, int y, mirror f
 
 constexpr std::uint32_t MASK = MASK_COLOR_32;
 
-// The pixel loops below are built twice on x86-64, once for AVX2 (eight pixels a vector) and
-// once for any processor; the better one for the machine is chosen when the game starts.
+// The fill and the masked pictures are built twice on x86-64, once for AVX2 and once for any
+// processor; the better one for the machine is chosen when the game starts. The fill stores
+// eight pixels at a time there; the masked loops keep four, in the shorter AVX encoding.
 #if defined(__x86_64__)
 #define BUILT_FOR_WIDER_VECTORS __attribute__((target_clones("avx2", "default")))
 #else
@@ -69,7 +70,8 @@ bool same_row(BITMAP* from, BITMAP* to, int y)
 // Four pixels, those of the mask colour left out; `step` is 1, or -1 to read `from` leftwards.
 // A loop of a fixed four is one the compiler turns into a vector compare and blend.
 template <int step>
-ALWAYS_INLINED void copy_four_unmasked(std::uint32_t* __restrict to, const std::uint32_t* __restrict from)
+ALWAYS_INLINED void copy_four_unmasked(std::uint32_t* __restrict to,
+                                       const std::uint32_t* __restrict from)
 {
     for (int k = 0; k < 4; k++) {
         const std::uint32_t colour = from[step * k];
@@ -81,7 +83,8 @@ ALWAYS_INLINED void copy_four_unmasked(std::uint32_t* __restrict to, const std::
 // tile's row costs a few vector instructions, not forty branches. Pixel i comes from
 // from[step * i].
 template <int step>
-ALWAYS_INLINED void copy_unmasked(std::uint32_t* __restrict to, const std::uint32_t* __restrict from, int count)
+ALWAYS_INLINED void copy_unmasked(std::uint32_t* __restrict to,
+                                  const std::uint32_t* __restrict from, int count)
 {
     int i = 0;
     for (; i + 4 <= count; i += 4)
@@ -94,8 +97,8 @@ ALWAYS_INLINED void copy_unmasked(std::uint32_t* __restrict to, const std::uint3
 
 // Pixel i of `to` comes from from[i / 2]: a row of a picture at twice its size, started on
 // the first of a pair of pixels.
-ALWAYS_INLINED void copy_doubled_unmasked(std::uint32_t* __restrict to, const std::uint32_t* __restrict from,
-                           int count)
+ALWAYS_INLINED void copy_doubled_unmasked(std::uint32_t* __restrict to,
+                                          const std::uint32_t* __restrict from, int count)
 {
     int i = 0;
     for (; i + 4 <= count; i += 4)

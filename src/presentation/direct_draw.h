@@ -10,7 +10,7 @@ enum class mirror { none, left_right, top_bottom };
 
 // A rectangle filled with `colour` as the library's rectfill fills it: both corners included,
 // in either order. The sky and the ground strips cover the whole buffer every frame; written
-// a vector of four pixels at a time, they cost half what a row copied down does.
+// a vector of eight pixels at a time, they cost half what a row copied down does.
 void fill_rectangle(BITMAP* out, int x1, int y1, int x2, int y2, int colour);
 
 // Makes `to` (a bitmap of the same size, the window's) hold what `from` holds, blitting only

@@ -144,7 +144,7 @@ TEST(DoubledPicture, MatchesTheLibrarysStretchToTwiceTheSize)
 }
 
 // A filled rectangle must leave exactly what the library's rectfill leaves: both corners
-// included, in either order, widths that are and are not a multiple of four, and every clip.
+// included, in either order, widths that are and are not a multiple of eight, and every clip.
 TEST(FilledRectangle, MatchesTheLibrarysRectfill)
 {
     struct fill_case {
@@ -153,8 +153,8 @@ TEST(FilledRectangle, MatchesTheLibrarysRectfill)
         int clip_x1, clip_y1, clip_x2, clip_y2;  // inclusive, as set_clip_rect takes them
     };
     const fill_case cases[] = {
-        {"inside, a multiple of four wide", 8, 4, 23, 9, 0, 0, 99, 49},
-        {"inside, one pixel past a multiple of four", 3, 3, 19, 7, 0, 0, 99, 49},
+        {"inside, a multiple of eight wide", 8, 4, 23, 9, 0, 0, 99, 49},
+        {"inside, one pixel past a multiple of eight", 3, 3, 19, 7, 0, 0, 99, 49},
         {"one pixel", 5, 5, 5, 5, 0, 0, 99, 49},
         {"corners given the other way round", 40, 30, 10, 2, 0, 0, 99, 49},
         {"past every edge", -20, -5, 150, 70, 0, 0, 99, 49},
