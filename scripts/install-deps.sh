@@ -8,13 +8,13 @@
 set -euo pipefail
 
 build_and_play=(
-  build-essential cmake pkg-config python3 sox
+  build-essential cmake pkg-config python3 sox imagemagick
   liballegro4-dev libopenmpt-dev libxpm-dev libx11-dev libasound2-dev
 )
 package=(dpkg-dev file gzip)
 test_tools=(
   libgtest-dev libbenchmark-dev python3-numpy libpng-dev
-  xvfb xauth xdotool x11-utils imagemagick
+  xvfb xauth xdotool x11-utils
   lintian appstream desktop-file-utils
   clang libclang-rt-14-dev
   linux-perf

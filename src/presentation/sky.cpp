@@ -9,6 +9,7 @@
 #include "audio/sound_seam.h"
 #include "player/idle.h"
 #include "presentation/direct_draw.h"
+#include "presentation/level_colours.h"
 #include "world/tile_map.h"
 
 namespace {
@@ -43,8 +44,8 @@ constexpr cloud_place near_clouds[] = {
 // filled, and once: on a flash frame straight with the flash's yellow.
 void fill_sky(int level, bool flashing, BITMAP* out)
 {
-    const int colour = flashing ? makecol(255, 252, 0)
-                                : makecol(166 - 30 * level, 235 - 40 * level, 255 - 40 * level);
+    const rgb sky = LEVEL_COLOURS[level].sky;
+    const int colour = flashing ? makecol(255, 252, 0) : makecol(sky.r, sky.g, sky.b);
     fill_rectangle(out, 0, 0, SCREENWIDTH - 1, HORIZON - 1, colour);
 }
 
@@ -111,10 +112,11 @@ void draw_rain(int screenscroll_h, unsigned tick, BITMAP* out)
 // The lower strip starts on the upper one's last row, which it covers.
 void draw_ground(int level, BITMAP* out)
 {
+    const level_palette& colours = LEVEL_COLOURS[level];
     fill_rectangle(out, 0, HORIZON, SCREENWIDTH, GROUND,
-                   makecol(29 - 5 * level, 114 - 15 * level, 0));
+                   makecol(colours.upper_strip.r, colours.upper_strip.g, colours.upper_strip.b));
     fill_rectangle(out, 0, GROUND, SCREENWIDTH, SCREENHEIGHT,
-                   makecol(9 - 2 * level, 94 - 15 * level, 0));
+                   makecol(colours.lower_strip.r, colours.lower_strip.g, colours.lower_strip.b));
 }
 
 }  // namespace

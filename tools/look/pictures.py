@@ -1,47 +1,47 @@
-"""Reads the game's XPM pictures and writes PNG files, for the picture checks and sheets.
+"""Reads the game's XPM pictures and its level colours, and writes PNG files, for the picture
+checks and sheets.
 
 A picture is a list of rows of (r, g, b) tuples, None where it is transparent.
 """
+import os
 import re
-import struct
-import zlib
+import subprocess
 
-# The level's colours as the game draws them: sky, upper ground strip, lower ground strip.
-LEVEL_COLOURS = [
-    ((166 - 30 * level, 235 - 40 * level, 255 - 40 * level),
-     (29 - 5 * level, 114 - 15 * level, 0),
-     (9 - 2 * level, 94 - 15 * level, 0))
-    for level in range(5)
-]
+LEVEL_COLOURS_HEADER = os.path.join(os.path.dirname(__file__), "..", "..", "src", "presentation",
+                                    "level_colours.h")
+
+
+def read_level_colours(header=LEVEL_COLOURS_HEADER):
+    """The level's colours as the game draws them, from the game's own table: for each level
+    its sky, upper ground strip and lower ground strip, as (r, g, b)."""
+    with open(header, encoding="ascii") as source:
+        rows = re.findall(r"\{\{(\d+), (\d+), (\d+)\}, \{(\d+), (\d+), (\d+)\}, "
+                          r"\{(\d+), (\d+), (\d+)\}\}", source.read())
+    if len(rows) != 5:
+        raise ValueError(f"{header}: expected five rows of level colours, found {len(rows)}")
+    return [tuple(tuple(int(v) for v in row[i:i + 3]) for i in (0, 3, 6)) for row in rows]
+
+
+LEVEL_COLOURS = read_level_colours()
 
 
 def read_xpm(path):
-    with open(path, encoding="ascii") as source:
-        strings = re.findall(r'"([^"]*)"', source.read())
-    width, height, count, _ = (int(v) for v in strings[0].split())
-    colours = {}
-    for line in strings[1:1 + count]:
-        key, _, value = line[0], line[1:].split()[0], line[1:].split()[1]
-        colours[key] = None if value == "None" else tuple(
-            int(value[i:i + 2], 16) for i in (1, 3, 5))
-    rows = strings[1 + count:1 + count + height]
-    return [[colours[ch] for ch in row[:width]] for row in rows]
+    """ImageMagick reads the picture; fully transparent pixels come back as None."""
+    width, height = (int(v) for v in subprocess.run(
+        ["identify", "-format", "%w %h", path], check=True, capture_output=True,
+        text=True).stdout.split())
+    raw = subprocess.run(["convert", path, "-depth", "8", "rgba:-"], check=True,
+                         capture_output=True).stdout
+    pixels = [None if raw[i + 3] == 0 else tuple(raw[i:i + 3]) for i in range(0, len(raw), 4)]
+    return [pixels[y * width:(y + 1) * width] for y in range(height)]
 
 
 def write_png(path, rows):
     """Rows of (r, g, b) tuples; None is written as black."""
     height, width = len(rows), len(rows[0])
-    raw = b"".join(b"\0" + bytes(v for p in row for v in (p or (0, 0, 0))) for row in rows)
-
-    def chunk(kind, data):
-        body = kind + data
-        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body))
-
-    with open(path, "wb") as out:
-        out.write(b"\x89PNG\r\n\x1a\n")
-        out.write(chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0)))
-        out.write(chunk(b"IDAT", zlib.compress(raw, 9)))
-        out.write(chunk(b"IEND", b""))
+    raw = bytes(v for row in rows for p in row for v in (p or (0, 0, 0)))
+    subprocess.run(["convert", "-size", f"{width}x{height}", "-depth", "8", "rgb:-", path],
+                   input=raw, check=True)
 
 
 def luminance(colour):
