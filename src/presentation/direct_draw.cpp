@@ -237,16 +237,17 @@ int show_changed_rows(BITMAP* from, BITMAP* to)
 
 void draw_block_run(BITMAP* out, BITMAP* block, int x, int y, int count)
 {
-    if (!copies_whole_tiles(out, block)) {
-        blit_each_block(out, block, x, y, count);
-        return;
-    }
     const int x1 = std::max(x, out->cl);
     const int x2 = std::min(x + count * TILE_SIZE, out->cr);
     const int y1 = std::max(y, out->ct);
     const int y2 = std::min(y + TILE_SIZE, out->cb);
+    // Most calls come with no blocks at all: they cost no more than this test.
     if (x1 >= x2 || y1 >= y2)
         return;
+    if (!copies_whole_tiles(out, block)) {
+        blit_each_block(out, block, x, y, count);
+        return;
+    }
     const int width = x2 - x1;
     // The block's column that lands on x1, and how many of its columns follow to its edge.
     const int phase = (x1 - x) % TILE_SIZE;
