@@ -27,6 +27,27 @@ void draw_masked_by_library(BITMAP* out, BITMAP* picture, int x, int y, mirror f
 
 constexpr std::uint32_t MASK = MASK_COLOR_32;
 
+// The fast paths read and write whole 32-bit pixels through a bitmap's line pointers, which
+// only a memory bitmap of 32 bits per pixel holds; any other is left to the library.
+bool holds_32_bit_pixels(BITMAP* b)
+{
+    return is_memory_bitmap(b) && bitmap_color_depth(b) == 32;
+}
+
+// Only a block that covers a whole tile can be copied as whole tiles; a smaller one leaves
+// the rest of its cell as it was.
+bool copies_whole_tiles(BITMAP* out, BITMAP* block)
+{
+    return holds_32_bit_pixels(out) && holds_32_bit_pixels(block) && block->w >= TILE_SIZE &&
+           block->h >= TILE_SIZE;
+}
+
+void blit_each_block(BITMAP* out, BITMAP* block, int x, int y, int count)
+{
+    for (int i = 0; i < count; i++)
+        blit(block, out, 0, 0, x + i * TILE_SIZE, y, TILE_SIZE, TILE_SIZE);
+}
+
 // The fill and the masked pictures are built twice on x86-64, once for AVX2 and once for any
 // processor; the better one for the machine is chosen when the game starts. The fill stores
 // eight pixels at a time there; the masked loops keep four, in the shorter AVX encoding.
@@ -57,8 +78,8 @@ constexpr int JOINED_GAP = 2;
 
 bool rows_readable(BITMAP* from, BITMAP* to)
 {
-    return is_linear_bitmap(to) && bitmap_color_depth(to) == 32 && to->w == from->w &&
-           to->h == from->h;
+    return holds_32_bit_pixels(from) && is_linear_bitmap(to) && bitmap_color_depth(to) == 32 &&
+           to->w == from->w && to->h == from->h;
 }
 
 bool same_row(BITMAP* from, BITMAP* to, int y)
@@ -117,7 +138,7 @@ ALWAYS_INLINED void copy_doubled_unmasked(std::uint32_t* __restrict to,
 BUILT_FOR_WIDER_VECTORS
 void draw_masked(BITMAP* out, BITMAP* sprite, int x, int y, mirror flip)
 {
-    if (bitmap_color_depth(sprite) != 32 || bitmap_color_depth(out) != 32) {
+    if (!holds_32_bit_pixels(sprite) || !holds_32_bit_pixels(out)) {
         draw_masked_by_library(out, sprite, x, y, flip);
         return;
     }
@@ -139,7 +160,7 @@ void draw_masked(BITMAP* out, BITMAP* sprite, int x, int y, mirror flip)
 BUILT_FOR_WIDER_VECTORS
 void draw_masked_doubled(BITMAP* out, BITMAP* sprite, int x, int y)
 {
-    if (bitmap_color_depth(sprite) != 32 || bitmap_color_depth(out) != 32) {
+    if (!holds_32_bit_pixels(sprite) || !holds_32_bit_pixels(out)) {
         stretch_sprite(out, sprite, x, y, 2 * sprite->w, 2 * sprite->h);
         return;
     }
@@ -167,6 +188,10 @@ void draw_masked_doubled(BITMAP* out, BITMAP* sprite, int x, int y)
 BUILT_FOR_WIDER_VECTORS
 void fill_rectangle(BITMAP* out, int x1, int y1, int x2, int y2, int colour)
 {
+    if (!holds_32_bit_pixels(out)) {
+        rectfill(out, x1, y1, x2, y2, colour);
+        return;
+    }
     if (x2 < x1)
         std::swap(x1, x2);
     if (y2 < y1)
@@ -210,14 +235,19 @@ int show_changed_rows(BITMAP* from, BITMAP* to)
     return blitted;
 }
 
-void draw_block_run(BITMAP* out, const BITMAP* block, int x, int y, int count)
+void draw_block_run(BITMAP* out, BITMAP* block, int x, int y, int count)
 {
     const int x1 = std::max(x, out->cl);
     const int x2 = std::min(x + count * TILE_SIZE, out->cr);
     const int y1 = std::max(y, out->ct);
     const int y2 = std::min(y + TILE_SIZE, out->cb);
+    // Most calls come with no blocks at all: they cost no more than this test.
     if (x1 >= x2 || y1 >= y2)
         return;
+    if (!copies_whole_tiles(out, block)) {
+        blit_each_block(out, block, x, y, count);
+        return;
+    }
     const int width = x2 - x1;
     // The block's column that lands on x1, and how many of its columns follow to its edge.
     const int phase = (x1 - x) % TILE_SIZE;

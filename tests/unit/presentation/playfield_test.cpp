@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "presentation/playfield.h"
@@ -120,6 +121,39 @@ TEST_F(playfield, OnlyTheTopLeftTileOfABiggerBlockPictureIsCopied)
     EXPECT_EQ(pixel(119, 119), colour_of(small));
     EXPECT_EQ(pixel(120, 100), backdrop);
     EXPECT_EQ(pixel(100, 120), backdrop);
+}
+
+// A block picture of another size than a tile's leaves what the library's blit of a tile's
+// 40 x 40 from its corner leaves: its own pixels only, the rest of the cell untouched.
+TEST_F(playfield, BlockPicturesOfOtherSizesLeaveWhatTheLibrarysBlitLeaves)
+{
+    const int screenscroll_h = -20;  // the first column half off the screen
+    const struct {
+        int row, first_column, last_column;
+    } runs[] = {{0, 0, 2}, {5, 10, 10}, {14, 18, 20}};
+    const std::pair<int, int> sizes[] = {{1, 1}, {20, 20}, {39, 40}, {40, 39}};
+    for (const auto& size : sizes) {
+        owned_bitmap picture(create_bitmap(size.first, size.second));
+        for (int y = 0; y < size.second; y++)
+            for (int x = 0; x < size.first; x++)
+                putpixel(picture.get(), x, y, makecol(x * 6, y * 6, 90));
+        const substitute_picture block(a.block, std::move(picture));
+        owned_bitmap expected(create_bitmap(SCREENWIDTH, SCREENHEIGHT));
+        clear_to_color(expected.get(), backdrop);
+        clear_to_color(a.screenbuffer, backdrop);
+        for (const auto& r : runs)
+            for (int column = r.first_column; column <= r.last_column; column++) {
+                put(r.row, column, TILE_BLOCK);
+                blit(a.block, expected.get(), 0, 0, column * 40 + screenscroll_h, r.row * 40, 40,
+                     40);
+            }
+        draw_tiles(*map, run, screenscroll_h, a);
+        int differing = 0;
+        for (int y = 0; y < SCREENHEIGHT; y++)
+            for (int x = 0; x < SCREENWIDTH; x++)
+                differing += pixel(x, y) != getpixel(expected.get(), x, y);
+        EXPECT_EQ(differing, 0) << size.first << " x " << size.second;
+    }
 }
 
 TEST_F(playfield, TakenCarrotVanishesAndTouchedPostLightsUp)
