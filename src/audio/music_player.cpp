@@ -4,8 +4,11 @@
 
 #include <algorithm>
 #include <memory>
+#include <new>
+#include <system_error>
 #include <unordered_map>
 
+#include "audio/sound_trouble.h"
 #include "audio/tune_library.h"
 #include "audio/tune_playback.h"
 
@@ -13,7 +16,10 @@ namespace {
 
 struct music_player {
     std::unique_ptr<tune_library> library;
-    std::unique_ptr<tune_playback> playback;
+    // Both made at the start, so that losing the device needs no memory.
+    std::unique_ptr<voice_playback> voice;
+    std::unique_ptr<clock_playback> clock;
+    tune_playback* playback = nullptr;  // one of the two
     rendered_tune* tune = nullptr;
     bool loop = false;
     bool silent = true;
@@ -38,22 +44,49 @@ std::size_t readable_size(const void* tune, int count)
 
 }  // namespace
 
+// Without its library the player reads no tune, and every tune plays silent.
 bool music_open(int, int samples_per_second)
 {
     music_close();
     player.silent = !sound_device_present();
-    player.library = std::make_unique<tune_library>(samples_per_second);
-    if (player.silent)
-        player.playback = std::make_unique<clock_playback>(clock_in_use, samples_per_second);
-    else
-        player.playback = std::make_unique<voice_playback>();
+    try {
+        player.library = std::make_unique<tune_library>(samples_per_second);
+        player.voice = std::make_unique<voice_playback>();
+        player.clock = std::make_unique<clock_playback>(clock_in_use, samples_per_second);
+        player.playback = player.silent ? static_cast<tune_playback*>(player.clock.get())
+                                        : player.voice.get();
+    } catch (const std::system_error& e) {
+        tell_music_player_failed(e.what());
+        player.library.reset();
+    } catch (const std::bad_alloc&) {
+        tell_music_player_failed("not enough memory");
+        player.library.reset();
+    }
     return true;
+}
+
+void music_leave_device()
+{
+    if (player.silent || !player.playback)
+        return;
+    const bool playing = player.playback->is_playing();
+    const long position = player.playback->stop();
+    player.playback->release();
+    player.playback = player.clock.get();
+    player.silent = true;
+    if (!player.tune)
+        return;
+    player.playback->start(*player.tune, position, player.loop);
+    if (!playing)
+        player.playback->stop();
 }
 
 void music_close()
 {
     music_release();
-    player.playback.reset();
+    player.playback = nullptr;
+    player.voice.reset();
+    player.clock.reset();
     player.library.reset();
     player.loop = false;
     noted_sizes.clear();
@@ -79,8 +112,13 @@ void music_note_tune_size(const void* tune, int size)
 void music_read(const void* tune, int size)
 {
     music_release();
-    if (player.library && tune)
+    if (!player.library || !tune)
+        return;
+    try {
         player.tune = player.library->read(tune, readable_size(tune, size));
+    } catch (const std::bad_alloc&) {
+        tell_tune_short_of_memory();
+    }
 }
 
 void music_start(int position)

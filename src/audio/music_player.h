@@ -6,6 +6,9 @@
 // Starts the player and its rendering thread; tunes are rendered in stereo at this rate.
 // Plays on the sound device when Allegro has one, otherwise on the clock.
 bool music_open(int channels, int samples_per_second);
+// The sound device is about to be removed: the tune goes on silent on the clock, from the
+// position its voice had reached, and the voice is let go.
+void music_leave_device();
 // Drops every tune and noted size, and joins the rendering thread.
 void music_close();
 // 0.0 to 1.0 of the voice's volume; Allegro's master volume applies on top.

@@ -3,6 +3,7 @@
 #include <allegro.h>
 
 #include "audio/music_player.h"
+#include "audio/sound_device_watch.h"
 
 namespace {
 
@@ -10,12 +11,12 @@ class device_seam final : public sound_seam {
 public:
     void play_sample(const SAMPLE* sample, int volume, int pan, int frequency, int loop) override
     {
-        if (sample)
+        if (sample && !sound_device_dropped())
             ::play_sample(sample, volume, pan, frequency, loop);
     }
     void stop_sample(const SAMPLE* sample) override
     {
-        if (sample)
+        if (sample && !sound_device_dropped())
             ::stop_sample(sample);
     }
     void tune_ready(int channels, int samples_per_second) override
@@ -29,7 +30,11 @@ public:
     int tune_stop() override { return music_stop(); }
     void tune_release() override { music_release(); }
     void player_release() override { music_close(); }
-    void keep_tune_audible() override { music_keep_volume(); }
+    void keep_tune_audible() override
+    {
+        drop_failed_sound_device();
+        music_keep_volume();
+    }
 };
 
 device_seam device;

@@ -20,7 +20,8 @@ public:
     virtual int tune_stop() = 0;
     virtual void tune_release() = 0;
     virtual void player_release() = 0;
-    // Once a pass of every loop: keeps the playing tune audible through a short focus loss.
+    // Once a pass of every loop: keeps the playing tune audible through a short focus loss,
+    // and lets go of a sound device that has failed.
     virtual void keep_tune_audible() = 0;
 };
 

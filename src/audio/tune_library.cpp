@@ -9,8 +9,11 @@
 #include <cstdint>
 #include <cstring>
 #include <map>
+#include <new>
 #include <sstream>
 #include <string>
+
+#include "audio/sound_trouble.h"
 
 namespace {
 
@@ -162,6 +165,21 @@ void tune_library::render_chunk(rendered_tune& tune, long frames)
     tune.rendered.store(done, std::memory_order_release);
 }
 
+// Short of memory in the middle of a tune, the whole tune goes silent rather than playing a
+// fragment; the voice may be playing it meanwhile, which only changes what it hears.
+void tune_library::render_or_silence(rendered_tune& tune, long frames)
+{
+    try {
+        render_chunk(tune, frames);
+    } catch (const std::exception& e) {
+        std::fill(frame_data(tune, 0), frame_data(tune, tune.total_frames()), std::uint16_t{0x8000});
+        tune.module.reset();
+        tune.rendered.store(tune.total_frames(), std::memory_order_release);
+        if (dynamic_cast<const std::bad_alloc*>(&e))
+            tell_tune_short_of_memory();
+    }
+}
+
 void tune_library::wait_rendered(rendered_tune& tune, long until)
 {
     until = std::min(until, tune.total_frames());
@@ -200,7 +218,7 @@ void tune_library::work()
             continue;
         }
         hold.unlock();
-        render_chunk(*tune, CHUNK_FRAMES);
+        render_or_silence(*tune, CHUNK_FRAMES);
         hold.lock();
         progress.notify_all();
     }

@@ -46,14 +46,17 @@ struct rendered_tune {
 
 class tune_library {
 public:
+    // Throws std::system_error when the worker thread cannot be started.
     explicit tune_library(int samples_per_second);
     ~tune_library();  // stops and joins the worker, then frees every tune
     tune_library(const tune_library&) = delete;
     tune_library& operator=(const tune_library&) = delete;
 
     // The tune held in `bytes`, the kept one if it was read before. Null when the bytes hold
-    // no module that plays. The tune returned is rendered first; it stays valid until two
-    // other tunes have been read since.
+    // no module that plays; throws std::bad_alloc, with nothing kept, when memory for the
+    // tune is refused. The tune returned is rendered first; it stays valid until two other
+    // tunes have been read since. Should memory run short while the worker renders it, the
+    // tune turns silent and the player says so.
     rendered_tune* read(const void* bytes, std::size_t size);
 
     // Returns once frames [0, until) of `tune` are rendered (`until` is capped at its data's end).
@@ -71,6 +74,7 @@ private:
     std::unique_ptr<rendered_tune> load(const void* bytes, std::size_t size);
     void keep(std::unique_ptr<rendered_tune> tune);
     void render_chunk(rendered_tune& tune, long frames);
+    void render_or_silence(rendered_tune& tune, long frames);
     rendered_tune* next_to_render();
     void free_retired(std::unique_lock<std::mutex>& hold);
     void work();

@@ -18,6 +18,8 @@ public:
     virtual long stop() = 0;
     // Lets go of the tune; the next start may bring another.
     virtual void release() = 0;
+    // Started and not yet stopped (a tune played once may have ended meanwhile).
+    virtual bool is_playing() const = 0;
     virtual void set_volume(int volume) = 0;  // 0 to 255
     // Puts back a playing voice's volume if the library has lost it.
     virtual void keep_volume() = 0;
@@ -31,6 +33,7 @@ public:
     void set_loop(bool loop) override;
     long stop() override;
     void release() override;
+    bool is_playing() const override { return playing; }
     void set_volume(int volume) override;
     void keep_volume() override;
 
@@ -56,6 +59,7 @@ public:
     void set_loop(bool loop) override;
     long stop() override;
     void release() override;
+    bool is_playing() const override { return playing; }
     void set_volume(int) override {}
     void keep_volume() override {}
 

@@ -167,3 +167,13 @@ in_order() {
     i <= n && $0 == w[i] { i++ }
     END { exit !(i > n) }'
 }
+
+# Waits up to $2 seconds for the game to print the line $1 on stderr.
+wait_for_stderr_line() {
+  for _ in $(seq $(($2 * 20))); do
+    grep -qxF -- "$1" "$ARTIFACTS/stderr" && return 0
+    kill -0 "$GAME_PID" 2>/dev/null || break
+    sleep 0.05
+  done
+  grep -qxF -- "$1" "$ARTIFACTS/stderr"
+}
