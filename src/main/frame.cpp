@@ -55,10 +55,24 @@ bool frame_due(unsigned tick)
     return static_cast<int>(tick - other_timer) > 0;
 }
 
+namespace {
+
+// Lets all but the last MAX_CATCH_UP_FRAMES due ticks pass without frames, as the pause and the
+// intro card let theirs pass.
+void drop_stale_ticks(unsigned tick)
+{
+    if (static_cast<int>(tick - other_timer) > MAX_CATCH_UP_FRAMES)
+        other_timer = tick - MAX_CATCH_UP_FRAMES;
+}
+
+}  // namespace
+
 int run_due_frames(game& g)
 {
     int frames = 0;
     while (frame_due(timer.load()) && !exit_request) {
+        // Ticks that a stopped process gets all at once when it goes on may arrive during a batch.
+        drop_stale_ticks(timer.load());
         run_frame(g);
         frames++;
     }

@@ -18,8 +18,12 @@ void advance_frame_counters(run_state& run, attempt_state& attempt, unsigned tic
 // Whether a tick of `tick` has passed that has no frame yet.
 bool frame_due(unsigned tick);
 
-// The frame loop: one frame per tick that has passed, until the window is closed; returns how
-// many ran.
+// Catch-up keeps the game's speed on a slow machine; a stall longer than half a second (a
+// stopped process, a laptop's sleep) is let pass instead of played at once.
+constexpr int MAX_CATCH_UP_FRAMES = 30;
+
+// The frame loop: one frame per tick that has passed (at most MAX_CATCH_UP_FRAMES of them),
+// until the window is closed; returns how many ran.
 int run_due_frames(game& g);
 
 // Copies the whole back buffer to the display.

@@ -10,6 +10,8 @@
 #include "audio/music_player.h"
 #include "audio/pxtone.h"
 #include "main/callbacks.h"
+#include "main/ending_watch.h"
+#include "main/window_memory.h"
 #include "shell/data_file_check.h"
 #include "shell/start_up_heap.h"
 #include "quindle_icon.xpm"
@@ -60,10 +62,10 @@ bool start_up_steps(game& g, std::string& why)
     // lets a desktop launcher recognise the game's window.
     allegro_icon = quindle_icon;
     xwin_set_window_name("quindle", "Quindle");
-    hold_interrupt_and_terminate();
+    end_at_once_when_the_display_closes();
+    expect_display_answer();
     const bool started = allegro_init() == 0;
-    // At once: an interrupt during the rest of start-up ends the game when its loop begins.
-    end_game_on_interrupt_or_terminate();
+    display_answered();
     if (!started) {
         why = "cannot start: no X display could be opened (is DISPLAY set?)";
         return false;
@@ -71,6 +73,8 @@ bool start_up_steps(game& g, std::string& why)
     install_mouse();
     show_os_cursor(MOUSE_CURSOR_ARROW);
     install_keyboard();
+    // The close button and the signals are the only ways out; no key combination ends the game.
+    three_finger_flag = FALSE;
     install_joystick(JOY_TYPE_AUTODETECT);
     snd_lib_error_set_handler(ignore_alsa_message);
     install_sound(DIGI_AUTODETECT, MIDI_AUTODETECT, nullptr);
@@ -78,16 +82,22 @@ bool start_up_steps(game& g, std::string& why)
     pxtone_Ready(nullptr, 2, 44100, 16, 0.1f, -1, nullptr);
     pxtone_Tune_SetVolume(1.0f);
     set_color_depth(32);
-    if (set_gfx_mode(GFX_AUTODETECT_WINDOWED, SCREENWIDTH, SCREENHEIGHT, 0, 0) != 0) {
+    expect_display_answer();
+    const bool window_open =
+        set_gfx_mode(GFX_AUTODETECT_WINDOWED, SCREENWIDTH, SCREENHEIGHT, 0, 0) == 0;
+    display_answered();
+    if (!window_open) {
         why = std::string("cannot open an 800 x 600 window: ") + allegro_error;
         return false;
     }
+    keep_window_memory_private();
     set_window_title("QUINDLE");
     srand(static_cast<unsigned>(time(nullptr)));
     set_display_switch_mode(SWITCH_BACKGROUND);
     set_close_button_callback(exit_game);
     install_timer();
     install_int_ex(timer_handler, BPS_TO_TIMER(60));
+    watch_the_library();
     set_display_switch_callback(SWITCH_OUT, pause_game);
     set_display_switch_callback(SWITCH_IN, unpause_game);
     if (!load_assets(g.assets, data_file, why))
@@ -106,6 +116,7 @@ bool start_up_steps(game& g, std::string& why)
 
 bool start_up(game& g, std::string& why)
 {
+    start_ending_watch();
     start_up_heap heap = heap_on_large_pages(START_UP_HEAP_BYTES);
     const bool started = start_up_steps(g, why);
     heap_for_play(heap);

@@ -177,3 +177,42 @@ wait_for_stderr_line() {
   done
   grep -qxF -- "$1" "$ARTIFACTS/stderr"
 }
+
+# Waits up to $2 seconds for a line of the game's stderr that matches the extended regular
+# expression $1.
+stderr_line_within() {
+  for _ in $(seq $(($2 * 20))); do
+    grep -qE -- "$1" "$ARTIFACTS/stderr" 2>/dev/null && return 0
+    sleep 0.05
+  done
+  fail "no line matching '$1' on stderr within $2 s: $(cat "$ARTIFACTS/stderr")"
+}
+
+# Fails unless the game ended with status $1 and its stderr is exactly the line $2.
+expect_ending() {
+  [[ "$GAME_STATUS" == "$1" ]] || fail "the game ended with status $GAME_STATUS, not $1: $(cat "$ARTIFACTS/stderr")"
+  [[ "$(cat "$ARTIFACTS/stderr")" == "$2" ]] || fail "stderr was not just '$2': $(cat "$ARTIFACTS/stderr")"
+}
+
+# Starts the game and waits until level 1 is being played (the sky's first colour in the
+# window's corner).
+start_level_1() {
+  start_game
+  local window
+  window=$(wait_for_window)
+  focus_window "$window"
+  for _ in $(seq 100); do
+    screenshot "$window" title_reached && matches_render title_reached title 2>/dev/null && break
+    sleep 0.1
+  done
+  press_key Return
+  for _ in $(seq 200); do
+    screenshot "$window" level_1_reached 2>/dev/null || true
+    [[ -s "$ARTIFACTS/level_1_reached.png" && $(pixel level_1_reached 5 5) == "166,235,255" ]] && {
+      echo "$window"
+      return 0
+    }
+    sleep 0.05
+  done
+  fail "level 1 did not begin within 10 s"
+}

@@ -64,6 +64,20 @@ TEST_F(FrameTest, EveryDueTickRunsAndShowsItsOwnFrame)
     EXPECT_NE(shown(10, 10), makecol(1, 2, 3)) << "the frames were shown";
 }
 
+// A stopped process (a laptop's sleep, a debugger) gets every missed tick at once when it goes
+// on: half a second of them is played, the rest pass unplayed as a pause's ticks do.
+TEST_F(FrameTest, ALongStallPlaysOnlyItsLastHalfSecond)
+{
+    for (unsigned stall : {31u, 3544u, 60u * 60 * 60 * 8}) {
+        run_due_frames(*g);
+        const int score_before = g->run.score_timer;
+        timer += stall;
+        EXPECT_EQ(run_due_frames(*g), MAX_CATCH_UP_FRAMES) << "a stall of " << stall << " ticks";
+        EXPECT_EQ(g->run.score_timer, score_before + MAX_CATCH_UP_FRAMES);
+        EXPECT_EQ(other_timer, timer.load());
+    }
+}
+
 TEST_F(FrameTest, TheFrameCountNeverPassesTheTickCount)
 {
     for (int batch : {0, 1, 3, 0, 7, 2}) {
