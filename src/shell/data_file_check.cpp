@@ -429,7 +429,8 @@ std::string find_data_file(const data_file_places& where)
 int read_data_file_bytes(int fd, std::vector<unsigned char>& bytes)
 {
     // One read at the size the file gives (a byte at a time costs a launch several ms), and
-    // one byte more to see its end or that it has grown.
+    // one byte more to see its end or that it has grown. A file that grows gets room up to the
+    // limit at once: doubling would hold two large copies at the last step.
     struct stat info;
     const std::size_t said = fstat(fd, &info) == 0 && info.st_size > 0 ? info.st_size : 0;
     bytes.resize(std::min(said, MOST_DATA_FILE_BYTES) + 1);
@@ -438,7 +439,7 @@ int read_data_file_bytes(int fd, std::vector<unsigned char>& bytes)
         if (used == bytes.size()) {
             if (used > MOST_DATA_FILE_BYTES)
                 break;
-            bytes.resize(std::min(used * 2, MOST_DATA_FILE_BYTES + 1));
+            bytes.resize(MOST_DATA_FILE_BYTES + 1);
         }
         const ssize_t got = read(fd, bytes.data() + used, bytes.size() - used);
         if (got == 0)
