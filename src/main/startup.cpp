@@ -34,17 +34,18 @@ std::string executable_path()
 // the game plays silent, which is no fault worth a screenful of messages.
 void ignore_alsa_message(const char*, int, const char*, int, const char*, ...) {}
 
-// Finds the data file and proves it sound before Allegro's loader or the window sees it.
-bool find_checked_data_file(std::string& data_file, std::string& why)
+// Finds the data file, reads it once and proves its bytes sound before Allegro or the window
+// sees them; the game's objects are later built from those very bytes.
+bool find_checked_data_file(checked_data_file& checked, std::string& why)
 {
     const data_file_places where = data_file_places_for(executable_path());
-    data_file = find_data_file(where);
+    const std::string data_file = find_data_file(where);
     if (data_file.empty()) {
         why = "cannot find the data file: looked for " + where.places[0] + ", " +
               where.places[1] + " and " + where.places[2];
         return false;
     }
-    why = check_data_file(data_file);
+    why = check_data_file(data_file, checked);
     return why.empty();
 }
 
@@ -55,7 +56,7 @@ constexpr std::size_t START_UP_HEAP_BYTES = 8u << 20;
 // The start-up steps in their fixed order.
 bool start_up_steps(game& g, std::string& why)
 {
-    std::string data_file;
+    checked_data_file data_file;
     if (!find_checked_data_file(data_file, why))
         return false;
     // The window's icon and class are taken at initialisation, so both come first; the class

@@ -1,24 +1,68 @@
 #include "shell/assets.h"
 
 #include <allegro.h>
+#include <allegro/internal/aintern.h>
 
-#include <algorithm>
+#include <cerrno>
+#include <cstring>
 
 #include "quindle.h"
+#include "shell/data_file_check.h"
+#include "shell/memory_packfile.h"
 #include "shell/state.h"
 
 namespace {
 
-// `dat` appends the grabber's hidden bookkeeping when it saves a file. Moving such entries
-// behind the game's objects keeps every object at the index the header gives it; the array
-// still owns them all.
-void move_grabber_info_last(DATAFILE* data)
+// Allegro's table of the loaders for the kinds it knows, which its own data-file loader uses;
+// its public loader reads only from a path, which could hold other bytes by now.
+const DATAFILE_TYPE* registered_loader(std::uint32_t kind)
 {
-    const int info = DAT_ID('i', 'n', 'f', 'o');
-    int end = 0;
-    while (data[end].type != DAT_END)
-        end++;
-    std::stable_partition(data, data + end, [info](const DATAFILE& d) { return d.type != info; });
+    for (int i = 0; i < MAX_DATAFILE_TYPES; i++)
+        if (_datafile_type[i].type == int(kind) && _datafile_type[i].load)
+            return &_datafile_type[i];
+    return nullptr;
+}
+
+// As Allegro's loader makes an object: by the loader registered for its kind, or else as its
+// plain bytes (tunes and any kind Allegro does not know), in Allegro's own allocation so that
+// unload_datafile frees it.
+void* build_object(const checked_object& object)
+{
+    if (const DATAFILE_TYPE* type = registered_loader(object.kind)) {
+        memory_source source{object.contents, object.size};
+        PACKFILE* file = open_memory_packfile(source);
+        if (!file)
+            return nullptr;
+        void* made = type->load(file, long(object.size));
+        pack_fclose(file);
+        return made;
+    }
+    void* bytes = _al_malloc(object.size);
+    if (bytes)
+        std::memcpy(bytes, object.contents, object.size);
+    return bytes;
+}
+
+// The array Allegro's loader would make of the checked objects, ended by DAT_END; null when an
+// object cannot be built (what is built so far is freed).
+DATAFILE* build_datafile(const checked_data_file& checked)
+{
+    const std::size_t count = checked.objects.size();
+    DATAFILE* data = static_cast<DATAFILE*>(_al_malloc(sizeof(DATAFILE) * (count + 1)));
+    if (!data)
+        return nullptr;
+    for (std::size_t i = 0; i <= count; i++)
+        data[i] = DATAFILE{nullptr, DAT_END, 0, nullptr};
+    for (std::size_t i = 0; i < count; i++) {
+        const checked_object& object = checked.objects[i];
+        void* made = build_object(object);
+        if (!made) {
+            unload_datafile(data);
+            return nullptr;
+        }
+        data[i] = DATAFILE{made, int(object.kind), long(object.size), nullptr};
+    }
+    return data;
 }
 
 template <typename T>
@@ -29,14 +73,15 @@ T* handle(DATAFILE* data, int index)
 
 }  // namespace
 
-bool load_assets(asset_catalogue& a, const std::string& path, std::string& why)
+bool load_assets(asset_catalogue& a, const checked_data_file& checked, std::string& why)
 {
-    DATAFILE* data = load_datafile(path.c_str());
+    errno = 0;
+    DATAFILE* data = build_datafile(checked);
     if (!data) {
-        why = "Allegro could not load the data file " + path;
+        why = "cannot load the data file " + checked.path + ": " +
+              std::strerror(errno ? errno : ENOMEM);
         return false;
     }
-    move_grabber_info_last(data);
     a.gamedata = data;
     a.title = handle<BITMAP>(data, TITLE);
     a.pondrel = handle<BITMAP>(data, PONDREL_RIGHT);
@@ -79,6 +124,13 @@ bool load_assets(asset_catalogue& a, const std::string& path, std::string& why)
     a.pokesound = handle<SAMPLE>(data, POKE);
     a.backdashsound = handle<SAMPLE>(data, BACKDASH);
     return true;
+}
+
+bool load_assets(asset_catalogue& a, const std::string& path, std::string& why)
+{
+    checked_data_file checked;
+    why = check_data_file(path, checked);
+    return why.empty() && load_assets(a, checked, why);
 }
 
 std::vector<tune_object> tune_objects(const asset_catalogue& assets)

@@ -10,6 +10,7 @@ struct FONT;
 struct SAMPLE;
 struct DATAFILE;
 struct RLE_SPRITE;
+struct checked_data_file;
 
 struct asset_catalogue {
     DATAFILE* gamedata = nullptr;
@@ -58,8 +59,12 @@ struct asset_catalogue {
     SAMPLE* backdashsound = nullptr;
 };
 
-// Loads a data file that check_data_file has passed, takes every handle and creates the two
-// off-screen bitmaps. Returns false, with `why` filled in, when Allegro cannot load it.
+// Builds the game's objects from the bytes that check_data_file passed (the file is not read
+// again), takes every handle and creates the two off-screen bitmaps. Returns false, with `why`
+// filled in, when an object cannot be built.
+bool load_assets(asset_catalogue& assets, const checked_data_file& checked, std::string& why);
+
+// Checks the data file at `path`, then loads what was checked; `why` says which failed.
 bool load_assets(asset_catalogue& assets, const std::string& path, std::string& why);
 
 // A tune object of the loaded data file and the size the file records for it.

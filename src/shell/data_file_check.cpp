@@ -1,26 +1,22 @@
 #include "shell/data_file_check.h"
 
 #include <allegro.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdint>
 #include <cstring>
-#include <fstream>
-#include <iterator>
-#include <vector>
+#include <utility>
 
 #include "quindle.h"
+#include "shell/memory_packfile.h"
 
 namespace {
 
 constexpr const char* DATA_FILE_NAME = "quindle.dat";
 constexpr int GAME_OBJECT_COUNT = 40;
-// Far above the game's own file (under 1 MB), far below what would strain the machine; every
-// object's memory in Allegro is bounded by the bytes that describe it, so this bounds them all.
-constexpr std::size_t MOST_BYTES = 64u << 20;
 constexpr std::int32_t MOST_OBJECTS = 1000;
 constexpr std::int32_t MOST_PROPERTY_BYTES = 1 << 16;
 // Every picture fits the window.
@@ -141,59 +137,19 @@ private:
     std::size_t left_;
 };
 
-// A read-only Allegro packfile over bytes in memory, so that Allegro's own LZSS decoder can
-// expand compressed parts of the file before its loader meets them.
-struct memory_source {
-    const unsigned char* at;
-    std::size_t left;
-};
-
-int source_getc(void* user)
-{
-    memory_source& source = *static_cast<memory_source*>(user);
-    if (source.left == 0)
-        return EOF;
-    source.left--;
-    return *source.at++;
-}
-
-long source_fread(void* out, long count, void* user)
-{
-    memory_source& source = *static_cast<memory_source*>(user);
-    const std::size_t taken = std::min(source.left, static_cast<std::size_t>(count));
-    std::memcpy(out, source.at, taken);
-    source.at += taken;
-    source.left -= taken;
-    return static_cast<long>(taken);
-}
-
-int source_feof(void* user)
-{
-    return static_cast<memory_source*>(user)->left == 0;
-}
-
-int source_close(void*) { return 0; }
-int source_refuse_int(int, void*) { return EOF; }
-long source_refuse_write(const void*, long, void*) { return 0; }
-int source_refuse_seek(void*, int) { return -1; }
-int source_no_error(void*) { return 0; }
-
-PACKFILE_VTABLE memory_vtable = {
-    source_close, source_getc, source_refuse_int, source_fread, source_refuse_int,
-    source_refuse_write, source_refuse_seek, source_feof, source_no_error,
-};
-
-// Expands an LZSS stream; false when it would make more than `limit` bytes.
+// Expands an LZSS stream; false as soon as it would make more than `limit` bytes, having
+// made at most one byte more.
 bool expand(const unsigned char* packed, std::size_t size, std::size_t limit,
             std::vector<unsigned char>& out)
 {
     memory_source source{packed, size};
-    PACKFILE* file = pack_fopen_vtable(&memory_vtable, &source);
+    PACKFILE* file = open_memory_packfile(source);
     LZSS_UNPACK_DATA* state = create_lzss_unpack_data();
     bool fits = file && state;
     unsigned char block[4096];
     while (fits) {
-        const int made = lzss_read(file, state, sizeof block, block);
+        const std::size_t room = limit - out.size() + 1;
+        const int made = lzss_read(file, state, int(std::min(room, sizeof block)), block);
         if (made <= 0)
             break;
         out.insert(out.end(), block, block + made);
@@ -204,6 +160,11 @@ bool expand(const unsigned char* packed, std::size_t size, std::size_t limit,
     if (file)
         pack_fclose(file);
     return fits;
+}
+
+std::string count_of(std::size_t count, const std::string& thing)
+{
+    return std::to_string(count) + " " + thing + (count == 1 ? "" : "s");
 }
 
 std::string kind_name(std::uint32_t kind)
@@ -364,29 +325,41 @@ bool skip_properties(cursor& file)
     return true;
 }
 
-// Reads one object's kind and contents, expanding them when they are compressed.
+std::string too_much_expanded()
+{
+    return "it is too large: its compressed parts expand to more than " +
+           std::to_string(MOST_EXPANDED_BYTES >> 20) + " MB";
+}
+
+// Reads one object's kind and contents, expanding them when they are compressed; what is
+// expanded counts against `budget` and is refused before it would pass it.
 std::string read_object(cursor& file, std::uint32_t& kind, std::vector<unsigned char>& expanded,
-                        const unsigned char*& body, std::size_t& size)
+                        const unsigned char*& body, std::size_t& size, std::size_t& budget)
 {
     std::int32_t stored, unpacked;
     if (!skip_properties(file))
-        return "the properties of an object run past its end";
+        return "it is damaged: the properties of an object run past its end";
     if (!file.u32(kind) || !file.s32(stored) || !file.s32(unpacked))
-        return "an object's header is cut short";
+        return "it is damaged: an object's header is cut short";
     if (stored < 0 || !file.bytes(std::size_t(stored), body))
-        return "an object runs past the end of the file";
+        return "it is damaged: an object runs past the end of the file";
     size = std::size_t(stored);
     if (unpacked >= 0)
-        return unpacked == stored ? "" : "an object's two sizes disagree";
+        return unpacked == stored ? "" : "it is damaged: an object's two sizes disagree";
     const std::size_t wanted = std::size_t(-std::int64_t(unpacked));
-    if (wanted > MOST_BYTES || !expand(body, size, wanted, expanded) || expanded.size() != wanted)
-        return "a compressed object does not expand to its size";
+    if (wanted > budget)
+        return too_much_expanded();
+    expanded.reserve(wanted);
+    if (!expand(body, size, wanted, expanded) || expanded.size() != wanted)
+        return "it is damaged: a compressed object does not expand to its size";
+    budget -= wanted;
     body = expanded.data();
     size = expanded.size();
     return {};
 }
 
-std::string check_objects(cursor file)
+// Walks the objects, checks each against the game's catalogue and records it in `record`.
+std::string check_objects(cursor file, checked_data_file& record, std::size_t& budget)
 {
     std::uint32_t magic;
     std::int32_t count;
@@ -400,9 +373,9 @@ std::string check_objects(cursor file)
         std::vector<unsigned char> expanded;
         const unsigned char* body = nullptr;
         std::size_t size = 0;
-        const std::string unreadable = read_object(file, kind, expanded, body, size);
+        const std::string unreadable = read_object(file, kind, expanded, body, size, budget);
         if (!unreadable.empty())
-            return "it is damaged: " + unreadable;
+            return unreadable;
         if (kind == DAT_INFO_KIND)
             continue;
         if (game_object == GAME_OBJECT_COUNT)
@@ -411,14 +384,17 @@ std::string check_objects(cursor file)
         const std::string wrong = check_game_object(game_objects[game_object], kind, body, size);
         if (!wrong.empty())
             return wrong;
+        if (!expanded.empty())
+            record.expanded.push_back(std::move(expanded));
+        record.objects.push_back({kind, body, size});
         game_object++;
     }
     if (game_object < GAME_OBJECT_COUNT)
-        return "it is not the game's data file: it holds " + std::to_string(game_object) +
-               " objects where the game needs " + std::to_string(GAME_OBJECT_COUNT);
+        return "it is not the game's data file: it holds " + count_of(game_object, "object") +
+               " where the game needs " + std::to_string(GAME_OBJECT_COUNT);
     if (file.left() != 0)
-        return "it is damaged: " + std::to_string(file.left()) +
-               (file.left() == 1 ? " byte follows" : " bytes follow") + " its last object";
+        return "it is damaged: " + count_of(file.left(), "byte") +
+               (file.left() == 1 ? " follows" : " follow") + " its last object";
     return {};
 }
 
@@ -443,53 +419,95 @@ std::string find_data_file(const data_file_places& where)
 {
     for (const std::string& place : where.places) {
         struct stat info;
-        if (stat(place.c_str(), &info) == 0)
+        // Only "nothing there" sends the search on; anything else names this place.
+        if (stat(place.c_str(), &info) == 0 || (errno != ENOENT && errno != ENOTDIR))
             return place;
     }
     return {};
 }
 
-std::string check_data_file_bytes(const unsigned char* bytes, std::size_t size)
+int read_data_file_bytes(int fd, std::vector<unsigned char>& bytes)
 {
-    cursor file(bytes, size);
+    // One read at the size the file gives (a byte at a time costs a launch several ms), and
+    // one byte more to see its end or that it has grown. A file that grows gets room up to the
+    // limit at once: doubling would hold two large copies at the last step.
+    struct stat info;
+    const std::size_t said = fstat(fd, &info) == 0 && info.st_size > 0 ? info.st_size : 0;
+    bytes.resize(std::min(said, MOST_DATA_FILE_BYTES) + 1);
+    std::size_t used = 0;
+    for (;;) {
+        if (used == bytes.size()) {
+            if (used > MOST_DATA_FILE_BYTES)
+                break;
+            bytes.resize(MOST_DATA_FILE_BYTES + 1);
+        }
+        const ssize_t got = read(fd, bytes.data() + used, bytes.size() - used);
+        if (got == 0)
+            break;
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0) {
+            bytes.clear();
+            return errno;
+        }
+        used += std::size_t(got);
+    }
+    bytes.resize(used);
+    return used > MOST_DATA_FILE_BYTES ? EFBIG : 0;
+}
+
+std::string check_data_file_bytes(std::vector<unsigned char> bytes, checked_data_file& checked)
+{
+    checked_data_file record;
+    record.bytes = std::move(bytes);
+    const std::size_t size = record.bytes.size();
+    cursor file(record.bytes.data(), size);
     std::uint32_t magic;
     if (size == 0)
         return "it is empty";
     if (!file.u32(magic) || (magic != F_NOPACK_MAGIC && magic != F_PACK_MAGIC))
         return "it is not an Allegro data file";
-    if (magic == F_NOPACK_MAGIC)
-        return check_objects(file);
-    std::vector<unsigned char> whole;
-    const unsigned char* packed;
-    file.bytes(file.left(), packed);
-    if (!expand(packed, size - 4, MOST_BYTES, whole))
-        return "it is damaged: it expands beyond any data file the game could use";
-    return check_objects(cursor(whole.data(), whole.size()));
+    std::size_t budget = MOST_EXPANDED_BYTES;
+    if (magic == F_PACK_MAGIC) {
+        std::vector<unsigned char> whole;
+        if (!expand(record.bytes.data() + 4, size - 4, budget, whole))
+            return too_much_expanded();
+        budget -= whole.size();
+        record.bytes = std::move(whole);
+        file = cursor(record.bytes.data(), record.bytes.size());
+    }
+    const std::string wrong = check_objects(file, record, budget);
+    if (wrong.empty())
+        checked = std::move(record);
+    return wrong;
 }
 
-std::string check_data_file(const std::string& path)
+std::string check_data_file(const std::string& path, checked_data_file& checked)
 {
     const std::string named = "the data file " + path + " ";
+    // Not blocking, so that a pipe in its place is refused rather than waited on.
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    if (fd < 0)
+        return "cannot read the data file " + path + ": " + std::strerror(errno);
     struct stat info;
-    if (stat(path.c_str(), &info) != 0)
-        return named + "cannot be opened: " + std::strerror(errno);
-    if (S_ISDIR(info.st_mode))
-        return named + "is a folder, not a file";
-    if (!S_ISREG(info.st_mode))
-        return named + "is not a regular file";
-    if (std::size_t(info.st_size) > MOST_BYTES)
-        return named + "is far too large to be the game's data file";
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return named + "cannot be read: " + std::strerror(errno);
-    // Read in one go at the size just found (a byte at a time costs a launch several ms), then
-    // whatever the file may have gained since.
-    std::vector<unsigned char> bytes(std::size_t(info.st_size));
-    in.read(reinterpret_cast<char*>(bytes.data()), std::streamsize(bytes.size()));
-    bytes.resize(std::size_t(in.gcount()));
-    bytes.insert(bytes.end(), std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    if (in.bad())
-        return named + "cannot be read";
-    const std::string wrong = check_data_file_bytes(bytes.data(), bytes.size());
-    return wrong.empty() ? wrong : named + "cannot be used: " + wrong;
+    std::vector<unsigned char> bytes;
+    std::string wrong;
+    if (fstat(fd, &info) != 0)
+        wrong = "cannot read the data file " + path + ": " + std::strerror(errno);
+    else if (S_ISDIR(info.st_mode))
+        wrong = named + "is a folder, not a file";
+    else if (!S_ISREG(info.st_mode))
+        wrong = named + "is not a regular file";
+    else if (const int error = read_data_file_bytes(fd, bytes); error == EFBIG)
+        wrong = named + "is far too large to be the game's data file";
+    else if (error != 0)
+        wrong = "cannot read the data file " + path + ": " + std::strerror(error);
+    close(fd);
+    if (!wrong.empty())
+        return wrong;
+    wrong = check_data_file_bytes(std::move(bytes), checked);
+    if (!wrong.empty())
+        return named + "cannot be used: " + wrong;
+    checked.path = path;
+    return {};
 }

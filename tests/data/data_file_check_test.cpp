@@ -1,18 +1,22 @@
 // The data file check against damaged copies of the real quindle.dat: everything it lets
 // through must load and bind in Allegro; everything cut short or bent out of shape must be
-// refused with a reason. Copies re-saved by Allegro's own `dat` tool must pass and bind.
+// refused with a reason. Copies re-saved by Allegro's own `dat` tool must pass and bind. The
+// objects are built from the bytes that were checked, whatever the file on disk becomes.
 #include <allegro.h>
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdint>
+#include <cstring>
 #include <dirent.h>
 #include <cstdio>
 #include <fstream>
-#include <iterator>
 #include <random>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "quindle.h"
@@ -22,27 +26,18 @@
 
 namespace {
 
-using bytes = std::vector<unsigned char>;
-
-bytes read_bytes(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-
-std::string write_scratch(const bytes& contents)
-{
-    char path[] = "/tmp/quindle-check-XXXXXX";
-    const int fd = mkstemp(path);
-    EXPECT_GE(fd, 0);
-    EXPECT_EQ(write(fd, contents.data(), contents.size()), ssize_t(contents.size()));
-    close(fd);
-    return path;
-}
+using bytes = data_bytes;
 
 std::string check(const bytes& b)
 {
-    return check_data_file_bytes(b.data(), b.size());
+    checked_data_file checked;
+    return check_data_file_bytes(b, checked);
+}
+
+std::string check_file(const std::string& path)
+{
+    checked_data_file checked;
+    return check_data_file(path, checked);
 }
 
 // Offset of an object's kind, found from its NAME property (names are kept in the file).
@@ -106,7 +101,7 @@ TEST_F(data_file_check, passes_the_built_file_and_copies_that_dat_saved_again)
         SCOPED_TRACE(copy);
         const std::string path = std::string(QUINDLE_RESAVED_DIR) + "/" + copy;
         EXPECT_NE(read_bytes(path), *original);
-        EXPECT_EQ(check_data_file(path), "");
+        EXPECT_EQ(check_file(path), "");
         expect_loads_and_binds(path);
     }
 }
@@ -184,7 +179,8 @@ const damage damages[] = {
      [](bytes& f) { put_be32(f, kind_offset(f, "JUMP"), DAT_BITMAP); }, "not the game's"},
     {"a nested data file in the free entry",
      [](bytes& f) { put_be32(f, kind_offset(f, "TAP"), DAT_FILE); }, "TAP"},
-    {"one object fewer", [](bytes& f) { put_be32(f, 8, 39); }, "needs 40"},
+    {"one object fewer", [](bytes& f) { put_be32(f, 8, 39); }, "holds 39 objects where"},
+    {"a single object", [](bytes& f) { put_be32(f, 8, 1); }, "holds 1 object where"},
     {"one object more", [](bytes& f) { put_be32(f, 8, 41); }, "damaged"},
     {"a stray byte at the end", [](bytes& f) { f.push_back(0); }, "1 byte follows its last object"},
     {"an object whose two sizes disagree",
@@ -290,7 +286,7 @@ TEST(data_file_shapes, every_input_the_fuzzer_kept_is_refused_or_loads)
             continue;
         SCOPED_TRACE(entry->d_name);
         const std::string path = std::string(QUINDLE_FUZZ_CORPUS) + "/" + entry->d_name;
-        if (check_data_file(path).empty())
+        if (check_file(path).empty())
             expect_loads_and_binds(path);
         inputs++;
     }
@@ -313,15 +309,224 @@ TEST(data_file_on_disk, says_what_is_wrong_with_the_file_itself)
     char folder[] = "/tmp/quindle-disk-XXXXXX";
     ASSERT_NE(mkdtemp(folder), nullptr);
     const std::string dir = folder;
-    EXPECT_NE(check_data_file(dir + "/none.dat").find("No such file"), std::string::npos);
-    EXPECT_NE(check_data_file(dir).find("is a folder"), std::string::npos);
+    EXPECT_EQ(check_file(dir + "/none.dat"),
+              "cannot read the data file " + dir + "/none.dat: No such file or directory");
+    EXPECT_NE(check_file(dir).find("is a folder"), std::string::npos);
     std::ofstream(dir + "/empty.dat").close();
-    EXPECT_NE(check_data_file(dir + "/empty.dat").find("it is empty"), std::string::npos);
-    EXPECT_NE(check_data_file(dir + "/empty.dat").find(dir + "/empty.dat"), std::string::npos);
+    EXPECT_NE(check_file(dir + "/empty.dat").find("it is empty"), std::string::npos);
+    EXPECT_NE(check_file(dir + "/empty.dat").find(dir + "/empty.dat"), std::string::npos);
     EXPECT_EQ(find_data_file({{dir + "/none.dat", dir + "/empty.dat", dir}}), dir + "/empty.dat");
     EXPECT_EQ(find_data_file({{dir + "/a", dir + "/b", dir + "/c"}}), "");
     std::remove((dir + "/empty.dat").c_str());
     rmdir(folder);
+}
+
+TEST(data_file_on_disk, the_search_goes_on_only_where_nothing_is_there)
+{
+    // A place that cannot be reached is not a place without a data file: the search stops
+    // there and the check says what stands in the way.
+    char folder[] = "/tmp/quindle-places-XXXXXX";
+    ASSERT_NE(mkdtemp(folder), nullptr);
+    const std::string dir = folder;
+    std::ofstream(dir + "/plain").close();
+    ASSERT_EQ(symlink("loop", (dir + "/loop").c_str()), 0);
+    const std::string missing = dir + "/none/quindle.dat";
+    const std::string under_a_file = dir + "/plain/quindle.dat";
+    const std::string in_a_loop = dir + "/loop/quindle.dat";
+    EXPECT_EQ(find_data_file({{missing, under_a_file, dir + "/none.dat"}}), "");
+    EXPECT_EQ(find_data_file({{missing, in_a_loop, dir + "/plain"}}), in_a_loop);
+    EXPECT_EQ(check_file(in_a_loop),
+              "cannot read the data file " + in_a_loop + ": Too many levels of symbolic links");
+    std::remove((dir + "/loop").c_str());
+    std::remove((dir + "/plain").c_str());
+    rmdir(folder);
+}
+
+TEST(data_file_on_disk, reading_stops_one_byte_past_the_largest_file_however_much_more_comes)
+{
+    // A pipe stands for a file that keeps growing while it is read: nothing says where it ends.
+    int ends[2];
+    ASSERT_EQ(pipe(ends), 0);
+    struct sigaction quiet {}, before {};
+    quiet.sa_handler = SIG_IGN;
+    sigaction(SIGPIPE, &quiet, &before);
+    std::thread writer([&] {
+        const std::vector<unsigned char> block(1 << 20, 0x5a);
+        for (std::size_t sent = 0; sent <= 2 * MOST_DATA_FILE_BYTES; sent += block.size())
+            if (write(ends[1], block.data(), block.size()) < 0)
+                break;
+        close(ends[1]);
+    });
+    std::vector<unsigned char> bytes;
+    EXPECT_EQ(read_data_file_bytes(ends[0], bytes), EFBIG);
+    EXPECT_LE(bytes.size(), MOST_DATA_FILE_BYTES + 1);
+    close(ends[0]);
+    writer.join();
+    sigaction(SIGPIPE, &before, nullptr);
+}
+
+// The smallest objects with the title picture of a given size, to tell two files apart by.
+bytes tiny_file_with_title(int w, int h, bool objects_packed = false)
+{
+    std::vector<tiny_object> objects = tiny_objects();
+    objects[TITLE] = {DAT_BITMAP, tiny_picture(w, h)};
+    for (tiny_object& object : objects)
+        object.packed = objects_packed;
+    return data_file_of(objects);
+}
+
+struct later_change {
+    const char* what;
+    void (*apply)(const std::string& path, const bytes& other);
+};
+
+const later_change later_changes[] = {
+    {"replaced by another file, as a package upgrade does",
+     [](const std::string& path, const bytes& other) {
+         const std::string fresh = write_scratch(other);
+         ASSERT_EQ(std::rename(fresh.c_str(), path.c_str()), 0);
+     }},
+    {"rewritten in place",
+     [](const std::string& path, const bytes& other) {
+         std::ofstream(path, std::ios::binary | std::ios::trunc)
+             .write(reinterpret_cast<const char*>(other.data()), std::streamsize(other.size()));
+     }},
+    {"cut short", [](const std::string& path, const bytes&) { ASSERT_EQ(truncate(path.c_str(), 40), 0); }},
+    {"grown",
+     [](const std::string& path, const bytes&) {
+         std::ofstream(path, std::ios::binary | std::ios::app) << std::string(1 << 20, 'x');
+     }},
+    {"removed", [](const std::string& path, const bytes&) { std::remove(path.c_str()); }},
+};
+
+TEST(data_file_load, builds_what_was_checked_whatever_the_file_becomes_afterwards)
+{
+    const bytes other = tiny_file_with_title(5, 7);
+    const std::pair<const char*, bytes> checked_files[] = {
+        {"plain", tiny_file_with_title(3, 2)},
+        {"objects packed", tiny_file_with_title(3, 2, true)},
+        {"packed whole", packed_whole(tiny_file_with_title(3, 2))},
+    };
+    for (const auto& [form, contents] : checked_files)
+        for (const later_change& change : later_changes) {
+            SCOPED_TRACE(std::string(form) + ", then " + change.what);
+            const std::string path = write_scratch(contents);
+            checked_data_file checked;
+            ASSERT_EQ(check_data_file(path, checked), "");
+            change.apply(path, other);
+            asset_catalogue a;
+            std::string why;
+            ASSERT_TRUE(load_assets(a, checked, why)) << why;
+            EXPECT_EQ(a.title->w, 3);
+            EXPECT_EQ(a.title->h, 2);
+            EXPECT_GT(text_length(a.blockfont, "LIVES 3"), 0);
+            release_assets(a);
+            std::remove(path.c_str());
+        }
+}
+
+// Everything the game can see of an object: its kind, its recorded size and its contents.
+void expect_same_object(const DATAFILE& want, const DATAFILE& got)
+{
+    ASSERT_EQ(got.type, want.type);
+    EXPECT_EQ(got.size, want.size);
+    if (want.type == DAT_BITMAP) {
+        const BITMAP* w = static_cast<BITMAP*>(want.dat);
+        const BITMAP* g = static_cast<BITMAP*>(got.dat);
+        ASSERT_EQ(g->w, w->w);
+        ASSERT_EQ(g->h, w->h);
+        ASSERT_EQ(bitmap_color_depth(const_cast<BITMAP*>(g)), bitmap_color_depth(const_cast<BITMAP*>(w)));
+        for (int y = 0; y < w->h; y++)
+            ASSERT_EQ(std::memcmp(g->line[y], w->line[y], std::size_t(w->w) * 4), 0) << "row " << y;
+    } else if (want.type == DAT_SAMPLE) {
+        const SAMPLE* w = static_cast<SAMPLE*>(want.dat);
+        const SAMPLE* g = static_cast<SAMPLE*>(got.dat);
+        ASSERT_EQ(g->len, w->len);
+        EXPECT_EQ(g->bits, w->bits);
+        EXPECT_EQ(g->stereo, w->stereo);
+        EXPECT_EQ(g->freq, w->freq);
+        const std::size_t frame_bytes = (w->bits / 8) * (w->stereo ? 2 : 1);
+        EXPECT_EQ(std::memcmp(g->data, w->data, w->len * frame_bytes), 0);
+    } else if (want.type == DAT_FONT) {
+        FONT* w = static_cast<FONT*>(want.dat);
+        FONT* g = static_cast<FONT*>(got.dat);
+        EXPECT_EQ(text_height(g), text_height(w));
+        for (int c = ' '; c <= '~'; c++)
+            EXPECT_EQ(text_length(g, std::string(1, char(c)).c_str()),
+                      text_length(w, std::string(1, char(c)).c_str()));
+    } else {
+        EXPECT_EQ(std::memcmp(got.dat, want.dat, std::size_t(want.size)), 0);
+    }
+}
+
+TEST_F(data_file_check, builds_the_same_objects_as_allegros_own_loader)
+{
+    const std::string files[] = {
+        QUINDLE_DATA_FILE, std::string(QUINDLE_RESAVED_DIR) + "/with_info.dat",
+        std::string(QUINDLE_RESAVED_DIR) + "/objects_packed.dat",
+        std::string(QUINDLE_RESAVED_DIR) + "/file_packed.dat",
+    };
+    for (const std::string& path : files) {
+        SCOPED_TRACE(path);
+        DATAFILE* allegros = load_datafile(path.c_str());
+        ASSERT_NE(allegros, nullptr);
+        asset_catalogue a;
+        std::string why;
+        ASSERT_TRUE(load_assets(a, path, why)) << why;
+        int game_index = 0;
+        for (int i = 0; allegros[i].type != DAT_END; i++) {
+            if (allegros[i].type == DAT_ID('i', 'n', 'f', 'o'))
+                continue;
+            SCOPED_TRACE("object " + std::to_string(game_index));
+            expect_same_object(allegros[i], a.gamedata[game_index++]);
+        }
+        EXPECT_EQ(game_index, 40);
+        EXPECT_EQ(a.gamedata[40].type, DAT_END);
+        release_assets(a);
+        unload_datafile(allegros);
+    }
+}
+
+// A 16-bit sound whose contents take `share` of the expansion limit, and a few bytes more.
+tiny_object sound_of_share(double share, bool packed)
+{
+    const int frames = int(double(MOST_EXPANDED_BYTES) * share / 2) + 1000;
+    return {DAT_SAMPLE, tiny_sound(16, frames), packed};
+}
+
+bytes with_sounds(const std::vector<tiny_object>& sounds)
+{
+    const int places[] = {JUMP, LAND, WIN};
+    std::vector<tiny_object> objects = tiny_objects();
+    for (std::size_t i = 0; i < sounds.size(); i++)
+        objects[places[i]] = sounds[i];
+    return data_file_of(objects);
+}
+
+TEST(data_file_shapes, compressed_parts_expand_to_no_more_than_the_limit_in_all)
+{
+    const std::string too_large = "its compressed parts expand to more than 16 MB";
+    const tiny_object third = sound_of_share(1.0 / 3, true);
+    const tiny_object plain_third = sound_of_share(1.0 / 3, false);
+
+    const bytes two_packed = with_sounds({third, third});
+    EXPECT_EQ(check(two_packed), "");
+    expect_loads_and_binds(two_packed);
+
+    EXPECT_NE(check(with_sounds({third, third, third})).find(too_large), std::string::npos);
+    // Plain objects are bounded by the file's own size instead...
+    const bytes three_plain = with_sounds({plain_third, plain_third, plain_third});
+    EXPECT_EQ(check(three_plain), "");
+    // ... but packed as a whole they are expanded all the same.
+    EXPECT_NE(check(packed_whole(three_plain)).find(too_large), std::string::npos);
+
+    // One object that says it expands past the limit is refused before it is expanded.
+    std::vector<tiny_object> objects = tiny_objects();
+    objects[TAP] = {DAT_DATA, {1, 2, 3}, true};
+    bytes claims_too_much = data_file_of(objects);
+    put_be32(claims_too_much, kind_offset(claims_too_much, "TAP") + 8,
+             std::uint32_t(-std::int32_t(MOST_EXPANDED_BYTES + 1)));
+    EXPECT_NE(check(claims_too_much).find(too_large), std::string::npos);
 }
 
 }  // namespace

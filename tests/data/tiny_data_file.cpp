@@ -1,7 +1,12 @@
 #include "tiny_data_file.h"
 
 #include <allegro.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <cstdio>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "quindle.h"
@@ -29,7 +34,46 @@ const char* const names[] = {
     "SPIKE_SIDE", "SUN", "TAP", "TITLE", "WIN",
 };
 
+// Allegro's LZSS stream of `bytes`: what its packed writer puts after the pack magic.
+data_bytes lzss_stream(const unsigned char* bytes, std::size_t size)
+{
+    const std::string path = write_scratch({});
+    PACKFILE* out = pack_fopen(path.c_str(), F_WRITE_PACKED);
+    EXPECT_NE(out, nullptr);
+    EXPECT_EQ(pack_fwrite(bytes, long(size), out), long(size));
+    pack_fclose(out);
+    data_bytes packed = read_bytes(path);
+    std::remove(path.c_str());
+    packed.erase(packed.begin(), packed.begin() + 4);
+    return packed;
+}
+
 }  // namespace
+
+data_bytes read_bytes(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return data_bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+std::string write_scratch(const data_bytes& contents)
+{
+    char path[] = "/tmp/quindle-check-XXXXXX";
+    const int fd = mkstemp(path);
+    EXPECT_GE(fd, 0);
+    EXPECT_EQ(write(fd, contents.data(), contents.size()), ssize_t(contents.size()));
+    close(fd);
+    return path;
+}
+
+data_bytes packed_whole(const data_bytes& file)
+{
+    data_bytes out;
+    put32(out, F_PACK_MAGIC);
+    const data_bytes stream = lzss_stream(file.data() + 4, file.size() - 4);
+    out.insert(out.end(), stream.begin(), stream.end());
+    return out;
+}
 
 data_bytes tiny_picture(int w, int h, int depth)
 {
@@ -101,10 +145,14 @@ data_bytes data_file_of(const std::vector<tiny_object>& objects)
         put32(out, DAT_NAME);
         put32(out, std::uint32_t(name.size()));
         out.insert(out.end(), name.begin(), name.end());
+        const data_bytes& contents = objects[i].contents;
+        const data_bytes stored = objects[i].packed ? lzss_stream(contents.data(), contents.size())
+                                                    : contents;
+        const std::int32_t size = std::int32_t(contents.size());
         put32(out, objects[i].kind);
-        put32(out, std::uint32_t(objects[i].contents.size()));
-        put32(out, std::uint32_t(objects[i].contents.size()));
-        out.insert(out.end(), objects[i].contents.begin(), objects[i].contents.end());
+        put32(out, std::uint32_t(stored.size()));
+        put32(out, std::uint32_t(objects[i].packed ? -size : size));
+        out.insert(out.end(), stored.begin(), stored.end());
     }
     return out;
 }

@@ -3,11 +3,15 @@
 # quickly: a damaged data file is refused before Allegro's loader or the window sees it.
 # Without a sound device or a joystick the game plays, and says nothing at all. The data file
 # is also found beside the game, and a copy saved again by Allegro's dat tool still plays.
-# An interrupt ends the game.
+# With one file descriptor to spare the game still starts. An interrupt ends the game.
 source "$(dirname "$0")/lib.sh"
 e2e_begin startup_errors
 
-lonely="$ARTIFACTS/lonely"
+# The scene (copies of the game and its data file) stands where the player "nobody" can reach
+# it, wherever this clone and its build folder are.
+lonely=$(mktemp -d /tmp/quindle-startup-XXXXXX)
+chmod 0755 "$lonely"
+trap 'e2e_cleanup; rm -rf "$lonely"' EXIT
 mkdir -p "$lonely/bin" "$lonely/elsewhere"
 chmod -R a+rx "$lonely"
 cp "$GAME" "$lonely/bin/"
@@ -27,6 +31,26 @@ expect_refusal() {
   grep -qF -- "$wanted" "$ARTIFACTS/$case.err" || fail "$case: '$wanted' missing from: $(cat "$ARTIFACTS/$case.err")"
 }
 
+# Waits up to 10 s for window $1 to show the grey of the title screen.
+wait_for_title_screen() {
+  for _ in $(seq 50); do
+    screenshot "$1" title 2>/dev/null && [[ $(pixel title 2 2) == "100,100,100" ]] && return 0
+    kill -0 "$GAME_PID" 2>/dev/null || fail "the game ended before its title screen: $(cat "$ARTIFACTS/stderr")"
+    sleep 0.2
+  done
+  fail "no title screen within 10 s"
+}
+
+# Closes every descriptor above stderr that this shell holds.
+close_inherited_descriptors() {
+  local fd
+  for fd in /proc/$BASHPID/fd/*; do
+    fd=${fd##*/}
+    ((fd > 2)) && eval "exec $fd>&-"
+  done
+  return 0
+}
+
 # No X display at all (with a good data file).
 cp "$QUINDLE_BUILD/quindle.dat" "$data"
 expect_refusal nodisplay "no X display" env -u DISPLAY
@@ -38,14 +62,25 @@ for place in "$lonely/bin/quindle.dat" "$lonely/bin/../share/quindle/quindle.dat
   grep -qF "$place" "$ARTIFACTS/nodata.err" || fail "the line does not name $place"
 done
 
-# A data file the player may not read: say so, not "not found". Root reads everything, so
-# root runs the game as nobody.
+# A data file the player may not read, or one behind a folder the player may not enter: say
+# so and name it, not "not found". Root reads everything, so root runs the game as nobody.
 cp "$QUINDLE_BUILD/quindle.dat" "$data"
 chmod 000 "$data"
 as_player=(env)
 [[ $(id -u) == 0 ]] && as_player=(setpriv --reuid=65534 --regid=65534 --clear-groups)
-expect_refusal unreadable "cannot be read: Permission denied" "${as_player[@]}"
+expect_refusal unreadable "cannot read the data file $data: Permission denied" "${as_player[@]}"
 rm -f "$data"
+shared="$lonely/bin/../share/quindle"
+mkdir -p "$shared"
+cp "$QUINDLE_BUILD/quindle.dat" "$shared/"
+chmod 0700 "$shared"
+expect_refusal locked_folder "cannot read the data file $shared/quindle.dat: Permission denied" "${as_player[@]}"
+rm -rf "$lonely/share"
+
+# A symlink loop in the data file's place is no missing file either.
+ln -s quindle.dat "$data"
+expect_refusal symlink_loop "cannot read the data file $data: Too many levels of symbolic links" env
+rm "$data"
 
 # Empty, a folder, some other file, a data file of other objects, a damaged data file.
 : >"$data"
@@ -72,8 +107,7 @@ cp "$QUINDLE_BUILD/quindle.dat" "$lonely/bin/"
 GAME="$lonely/bin/quindle"
 printf 'pcm.!default { type hw; card 7 }\nctl.!default { type hw; card 7 }\n' >"$ARTIFACTS/nosound.conf"
 ALSA_CONFIG_PATH="/usr/share/alsa/alsa.conf:$ARTIFACTS/nosound.conf" start_game "$lonely/elsewhere"
-wait_for_window >/dev/null
-sleep 1
+wait_for_title_screen "$(wait_for_window)"
 close_game_within 2
 [[ "$GAME_STATUS" == 0 ]] || fail "without a sound device the game ended with status $GAME_STATUS"
 [[ ! -s "$ARTIFACTS/stderr" ]] || fail "without a sound device the game printed: $(cat "$ARTIFACTS/stderr")"
@@ -92,14 +126,17 @@ wait_for_window >/dev/null
 close_game_within 2
 [[ "$GAME_STATUS" == 0 ]] || fail "started beside its data file, the game ended with status $GAME_STATUS"
 
+# With a single file descriptor left once the libraries are loaded, the X display takes it:
+# the data file is read and closed before, and its objects are built from memory.
+(cd "$lonely/elsewhere" && close_inherited_descriptors && ulimit -n 4 && exec "$GAME") \
+  >"$ARTIFACTS/stdout" 2>"$ARTIFACTS/stderr" &
+GAME_PID=$!
+wait_for_title_screen "$(wait_for_window)"
+close_game_within 2
+[[ "$GAME_STATUS" == 0 ]] || fail "with one descriptor to spare the game ended with status $GAME_STATUS"
+
 # An interrupt ends the game too, as from a terminal's Ctrl+C.
 start_game "$lonely/elsewhere"
 wait_for_window >/dev/null
-kill -INT "$GAME_PID"
-for _ in $(seq 40); do
-  kill -0 "$GAME_PID" 2>/dev/null || break
-  sleep 0.05
-done
-! kill -0 "$GAME_PID" 2>/dev/null || fail "an interrupt did not end the game within 2 s"
-GAME_PID=""
-echo "one line and status 1 for each start-up fault; silent without sound; dat's copies play; an interrupt ends it"
+signal_game_within INT 2
+echo "one line and status 1 for each start-up fault; silent without sound; dat's copies play; one spare descriptor is enough; an interrupt ends it"

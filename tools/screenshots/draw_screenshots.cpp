@@ -18,7 +18,6 @@
 #include "flow/screens.h"
 #include "main/frame.h"
 #include "shell/assets.h"
-#include "shell/data_file_check.h"
 #include "support/recording_seam.h"
 
 namespace {
@@ -137,11 +136,6 @@ int main(int argc, char** argv)
     if (argc != 3) {
         std::fprintf(stderr, "usage: draw_screenshots quindle.dat OUT_FOLDER\n");
         return 2;
-    }
-    const std::string why_not = check_data_file(argv[1]);
-    if (!why_not.empty()) {
-        std::fprintf(stderr, "%s\n", why_not.c_str());
-        return 1;
     }
     install_allegro(SYSTEM_NONE, &errno, atexit);
     set_color_depth(32);
