@@ -12,7 +12,7 @@
 #include <memory>
 #include <string>
 
-#include "main/frame.h"
+#include "frame/frame.h"
 #include "flow/run.h"
 #include "presentation/camera.h"
 #include "support/fixture_assets.h"

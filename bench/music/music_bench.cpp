@@ -17,7 +17,6 @@
 #include "audio/music_player.h"
 #include "support/music_probe.h"
 #include "audio/tune_library.h"
-#include "shell/start_up_heap.h"
 #include "unit/audio/tiny_module.h"
 
 namespace {
@@ -173,10 +172,7 @@ void measure_mixing(const bytes& tune)
 int main(int argc, char** argv)
 {
     const char* path = argc > 1 ? argv[1] : nullptr;
-    // The heap as the game's start-up leaves it for play.
-    start_up_heap heap = heap_on_large_pages(8u << 20);
     const bool device = start_allegro_with_sound();
-    heap_for_play(heap);
     music_open(2, 44100);
     music_set_volume(1.0f);
     std::printf("sound: %s\n", music_is_silent() ? "none, the player keeps time by the clock"

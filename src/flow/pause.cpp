@@ -4,8 +4,8 @@
 
 #include "audio/pxtone.h"
 #include "flow/focus_wait.h"
-#include "flow/screens.h"
-#include "main/frame.h"
+#include "presentation/screens.h"
+#include "frame/frame.h"
 #include "shell/clock.h"
 
 namespace {

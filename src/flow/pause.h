@@ -3,7 +3,7 @@
 // tune then go on where they stopped.
 #pragma once
 
-#include "main/game.h"
+#include "frame/game.h"
 
 // Once per pass of the attempt loop, after the between-frame tests: opens the pause when it is
 // asked for, and returns once it has closed again.

@@ -8,8 +8,8 @@
 #include "audio/sound_seam.h"
 #include "flow/focus_wait.h"
 #include "flow/pause.h"
-#include "flow/screens.h"
-#include "main/frame.h"
+#include "presentation/screens.h"
+#include "frame/frame.h"
 #include "player/movement.h"
 #include "shell/clock.h"
 

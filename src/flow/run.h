@@ -3,7 +3,7 @@
 // card that waits for the start control.
 #pragma once
 
-#include "main/game.h"
+#include "frame/game.h"
 #include "player/hazards.h"
 
 // Run start, attempts while lives and levels remain, then the end of the run.

@@ -5,8 +5,8 @@
 #include "audio/pxtone.h"
 #include "audio/sound_seam.h"
 #include "flow/focus_wait.h"
-#include "flow/screens.h"
-#include "main/frame.h"
+#include "presentation/screens.h"
+#include "frame/frame.h"
 #include "shell/clock.h"
 
 namespace {
@@ -42,7 +42,6 @@ void title_pass(game& g)
 {
     poll_joystick();
     const controls held = read_controls(g.buttons);
-    draw_title_screen(g.assets);
     show_screenbuffer(g);
     record_code_letters(g.flow, held);
     if (take_start_press(g.flow.buttonpress, held))
@@ -54,6 +53,11 @@ void title_pass(game& g)
 
 void show_title(game& g)
 {
+    // The screen stands still until the start press: it is drawn once. It goes on the window
+    // before the tune is read, because the first read sets the music library up, which takes
+    // tens of milliseconds.
+    draw_title_screen(g.assets);
+    show_screenbuffer(g);
     pxtone_Tune_Read(g.assets.titletune, SHORT_TUNE_BYTES);
     pxtone_Tune_Start(0, 0);
     pxtone_Tune_SetLoop(0);

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "main/game.h"
+#include "frame/game.h"
 
 constexpr const char* SECRET_CODE = "LLRRUDZXZX";
 

@@ -3,7 +3,7 @@
 
 #include <cstdio>
 
-#include "main/loops.h"
+#include "flow/program.h"
 #include "main/startup.h"
 
 int main()

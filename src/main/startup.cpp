@@ -9,11 +9,10 @@
 
 #include "audio/music_player.h"
 #include "audio/pxtone.h"
-#include "main/callbacks.h"
-#include "main/ending_watch.h"
-#include "main/window_memory.h"
+#include "shell/callbacks.h"
 #include "shell/data_file_check.h"
-#include "shell/start_up_heap.h"
+#include "shell/ending_watch.h"
+#include "shell/window_memory.h"
 #include "quindle_icon.xpm"
 
 extern void* allegro_icon;
@@ -49,50 +48,59 @@ bool find_checked_data_file(checked_data_file& checked, std::string& why)
     return why.empty();
 }
 
-// Room for the data file's bytes while they are checked, then for what is loaded from them and
-// for the two off-screen bitmaps, with some to spare.
-constexpr std::size_t START_UP_HEAP_BYTES = 8u << 20;
-
-// The start-up steps in their fixed order.
-bool start_up_steps(game& g, std::string& why)
+// The window's icon and class are taken at initialisation, so both come first; the class lets
+// a desktop launcher recognise the game's window. A display that never answers ends the game.
+bool start_library(std::string& why)
 {
-    checked_data_file data_file;
-    if (!find_checked_data_file(data_file, why))
-        return false;
-    // The window's icon and class are taken at initialisation, so both come first; the class
-    // lets a desktop launcher recognise the game's window.
     allegro_icon = quindle_icon;
     xwin_set_window_name("quindle", "Quindle");
     end_at_once_when_the_display_closes();
     expect_display_answer();
     const bool started = allegro_init() == 0;
     display_answered();
-    if (!started) {
+    if (!started)
         why = "cannot start: no X display could be opened (is DISPLAY set?)";
-        return false;
-    }
+    return started;
+}
+
+void start_input()
+{
     install_mouse();
     show_os_cursor(MOUSE_CURSOR_ARROW);
     install_keyboard();
     // The close button and the signals are the only ways out; no key combination ends the game.
     three_finger_flag = FALSE;
     install_joystick(JOY_TYPE_AUTODETECT);
+}
+
+// Without a sound device the game plays silent; this cannot fail.
+void start_sound()
+{
     snd_lib_error_set_handler(ignore_alsa_message);
     install_sound(DIGI_AUTODETECT, MIDI_AUTODETECT, nullptr);
     set_volume(DIGIVOLUME, MIDIVOLUME);
     pxtone_Ready(nullptr, 2, 44100, 16, 0.1f, -1, nullptr);
     pxtone_Tune_SetVolume(1.0f);
+}
+
+bool open_window(std::string& why)
+{
     set_color_depth(32);
     expect_display_answer();
-    const bool window_open =
-        set_gfx_mode(GFX_AUTODETECT_WINDOWED, SCREENWIDTH, SCREENHEIGHT, 0, 0) == 0;
+    const bool open = set_gfx_mode(GFX_AUTODETECT_WINDOWED, SCREENWIDTH, SCREENHEIGHT, 0, 0) == 0;
     display_answered();
-    if (!window_open) {
+    if (!open) {
         why = std::string("cannot open an 800 x 600 window: ") + allegro_error;
         return false;
     }
     keep_window_memory_private();
     set_window_title("QUINDLE");
+    return true;
+}
+
+// The 60 Hz clock and the callbacks for the close button and the focus.
+void start_clock_and_callbacks()
+{
     srand(static_cast<unsigned>(time(nullptr)));
     set_display_switch_mode(SWITCH_BACKGROUND);
     set_close_button_callback(exit_game);
@@ -101,6 +109,11 @@ bool start_up_steps(game& g, std::string& why)
     watch_the_library();
     set_display_switch_callback(SWITCH_OUT, pause_game);
     set_display_switch_callback(SWITCH_IN, unpause_game);
+}
+
+// The game's objects from the checked bytes, and the program's first state.
+bool load_game(game& g, const checked_data_file& data_file, std::string& why)
+{
     if (!load_assets(g.assets, data_file, why))
         return false;
     // The game passes a generous byte count with each tune; the player reads no more than this.
@@ -115,13 +128,19 @@ bool start_up_steps(game& g, std::string& why)
 
 }  // namespace
 
+// The steps in their fixed order; the first that fails says why in `why`.
 bool start_up(game& g, std::string& why)
 {
     start_ending_watch();
-    start_up_heap heap = heap_on_large_pages(START_UP_HEAP_BYTES);
-    const bool started = start_up_steps(g, why);
-    heap_for_play(heap);
-    return started;
+    checked_data_file data_file;
+    if (!find_checked_data_file(data_file, why) || !start_library(why))
+        return false;
+    start_input();
+    start_sound();
+    if (!open_window(why))
+        return false;
+    start_clock_and_callbacks();
+    return load_game(g, data_file, why);
 }
 
 void shut_down(game& g)

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "main/game.h"
+#include "frame/game.h"
 
 bool start_up(game& g, std::string& why);
 void shut_down(game& g);

@@ -1,7 +1,6 @@
 // Drawing straight into the 32-bit memory back buffer, for what fills most of a frame: filled
 // rectangles, runs of opaque blocks and masked pictures. Each leaves exactly the pixels the
 // library's rectfill, blit or draw_sprite would, clipped to the buffer's clipping rectangle.
-// And the back buffer shown with only the rows that changed sent to the window.
 #pragma once
 
 struct BITMAP;
@@ -13,13 +12,6 @@ enum class mirror { none, left_right, top_bottom };
 // a vector of eight pixels at a time, they cost half what a row copied down does. A bitmap
 // that is not 32-bit is filled by the library.
 void fill_rectangle(BITMAP* out, int x1, int y1, int x2, int y2, int colour);
-
-// Makes `to` (a bitmap of the same size, the window's) hold what `from` holds, blitting only
-// the runs of rows that differ (runs one row apart in one blit): a part of the screen
-// already shown is not sent to the window again. Returns how many rows it blitted. Where `to`
-// is not a 32-bit bitmap whose rows can be read, or `from` not a 32-bit memory bitmap, the
-// whole of `from` is blitted.
-int show_changed_rows(BITMAP* from, BITMAP* to);
 
 // A picture drawn as the library's draw_sprite (or its mirrored forms) draws it, pixels of the
 // mask colour left out, clipped to `out`'s clipping rectangle; a 32-bit picture is copied

@@ -110,7 +110,6 @@ bool load_assets(asset_catalogue& a, const checked_data_file& checked, std::stri
     a.blockfont = handle<FONT>(data, BLOCKFONT);
     a.screenbuffer = create_bitmap(SCREENWIDTH, SCREENHEIGHT);
     a.textbuffer = create_bitmap(200, 50);
-    a.title_runs = get_rle_sprite(a.title);
     a.jumpsound = handle<SAMPLE>(data, JUMP);
     a.bumpsound = handle<SAMPLE>(data, BUMP);
     a.landsound = handle<SAMPLE>(data, LAND);
@@ -152,7 +151,5 @@ void release_assets(asset_catalogue& a)
         destroy_bitmap(a.screenbuffer);
     if (a.textbuffer)
         destroy_bitmap(a.textbuffer);
-    if (a.title_runs)
-        destroy_rle_sprite(a.title_runs);
     a = asset_catalogue{};
 }

@@ -9,7 +9,6 @@ struct BITMAP;
 struct FONT;
 struct SAMPLE;
 struct DATAFILE;
-struct RLE_SPRITE;
 struct checked_data_file;
 
 struct asset_catalogue {
@@ -41,9 +40,6 @@ struct asset_catalogue {
 
     BITMAP* screenbuffer = nullptr;
     BITMAP* textbuffer = nullptr;
-    // The title picture again, run-length coded: the title screen draws it every tick, and
-    // skipping its see-through runs costs a tenth of testing every pixel.
-    RLE_SPRITE* title_runs = nullptr;
 
     SAMPLE* jumpsound = nullptr;
     SAMPLE* bumpsound = nullptr;

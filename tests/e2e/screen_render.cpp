@@ -11,7 +11,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "flow/screens.h"
+#include "presentation/screens.h"
 #include "shell/assets.h"
 
 int main(int argc, char** argv)

@@ -29,7 +29,7 @@
 #include <string>
 #include <thread>
 
-#include "main/loops.h"
+#include "flow/program.h"
 #include "player/collision.h"
 #include "player/idle.h"
 #include "support/game_stage.h"

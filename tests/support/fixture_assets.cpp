@@ -50,7 +50,6 @@ fixture_assets::fixture_assets()
     a.blockfont = font;
     a.screenbuffer = create_bitmap(SCREENWIDTH, SCREENHEIGHT);
     a.textbuffer = create_bitmap(200, 50);
-    a.title_runs = get_rle_sprite(a.title);
     for (SAMPLE** s : {&a.jumpsound, &a.bumpsound, &a.landsound, &a.deathsound, &a.winsound,
                        &a.blipsound, &a.oneupsound, &a.lightningsound, &a.checkpointsound,
                        &a.snoresound, &a.pokesound, &a.backdashsound})
@@ -60,7 +59,6 @@ fixture_assets::fixture_assets()
 fixture_assets::~fixture_assets()
 {
     asset_catalogue& a = catalogue;
-    destroy_rle_sprite(a.title_runs);
     for (BITMAP* b : {a.title, a.pondrel, a.pondrel2, a.pondrel_jump, a.pondrel_duck,
                       a.pondrel_sleep, a.block, a.cloud, a.sun, a.moon, a.bush, a.flower, a.carrot,
                       a.spike, a.spike_side, a.checkpoint_off, a.checkpoint_on, a.screenbuffer,

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "main/game.h"
+#include "frame/game.h"
 #include "support/fixture_assets.h"
 #include "support/journey.h"
 #include "support/recording_seam.h"

@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <sstream>
 
-#include "main/loops.h"
+#include "flow/program.h"
 #include "support/game_stage.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "main/game.h"
+#include "frame/game.h"
 #include "shell/controls.h"
 
 struct journey_event {

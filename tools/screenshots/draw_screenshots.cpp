@@ -15,8 +15,8 @@
 #include <vector>
 
 #include "flow/run.h"
-#include "flow/screens.h"
-#include "main/frame.h"
+#include "presentation/screens.h"
+#include "frame/frame.h"
 #include "shell/assets.h"
 #include "support/recording_seam.h"
 

@@ -5,8 +5,8 @@
 #include <atomic>
 #include <thread>
 
-#include "flow/screens.h"
-#include "main/frame.h"
+#include "presentation/screens.h"
+#include "frame/frame.h"
 #include "support/game_stage.h"
 
 namespace {

@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "main/frame.h"
+#include "frame/frame.h"
 #include "player/collision.h"
 #include "player/hazards.h"
 #include "player/idle.h"

@@ -1,4 +1,5 @@
 #include "presentation/direct_draw.h"
+#include "presentation/window_copy.h"
 
 #include <allegro.h>
 #include <gtest/gtest.h>

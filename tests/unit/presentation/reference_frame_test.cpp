@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "main/frame.h"
+#include "frame/frame.h"
 #include "flow/run.h"
 #include "support/fixture_assets.h"
 #include "support/recording_seam.h"

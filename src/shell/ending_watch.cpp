@@ -1,4 +1,4 @@
-#include "main/ending_watch.h"
+#include "shell/ending_watch.h"
 
 #include <X11/Xlib.h>
 #include <allegro.h>

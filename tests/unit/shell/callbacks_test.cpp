@@ -1,4 +1,4 @@
-#include "main/callbacks.h"
+#include "shell/callbacks.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -9,7 +9,7 @@
 #include <future>
 #include <thread>
 
-#include "main/ending_watch.h"
+#include "shell/ending_watch.h"
 #include "shell/clock.h"
 #include "shell/state.h"
 

@@ -1,6 +1,6 @@
 // Whole frames through the game's own frame step, headless: the weather of the last level,
 // and a pondrel that falls asleep, snores and is poked awake with the real mouse variables.
-#include "main/frame.h"
+#include "frame/frame.h"
 
 #include <allegro.h>
 #include <gtest/gtest.h>

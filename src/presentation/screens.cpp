@@ -1,4 +1,4 @@
-#include "flow/screens.h"
+#include "presentation/screens.h"
 
 #include <allegro.h>
 
@@ -50,8 +50,7 @@ void clear_to_grey(const asset_catalogue& assets)
 void draw_title_screen(const asset_catalogue& assets)
 {
     clear_to_grey(assets);
-    draw_rle_sprite(assets.screenbuffer, assets.title_runs, (SCREENWIDTH - assets.title->w) / 2,
-                    100);
+    draw_sprite(assets.screenbuffer, assets.title, (SCREENWIDTH - assets.title->w) / 2, 100);
     draw_title_prompt(assets, assets.screenbuffer, white());
 }
 

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "flow/title.h"
-#include "main/loops.h"
+#include "flow/program.h"
 #include "support/game_stage.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "main/window_memory.h"
+#include "shell/window_memory.h"
 
 #include <sys/shm.h>
 #include <unistd.h>

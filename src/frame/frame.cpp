@@ -1,4 +1,4 @@
-#include "main/frame.h"
+#include "frame/frame.h"
 
 #include <allegro.h>
 
@@ -7,7 +7,7 @@
 #include "player/idle.h"
 #include "player/movement.h"
 #include "presentation/camera.h"
-#include "presentation/direct_draw.h"
+#include "presentation/window_copy.h"
 #include "presentation/playfield.h"
 #include "presentation/sky.h"
 

@@ -1,8 +1,8 @@
-#include "main/loops.h"
+#include "flow/program.h"
 
 #include <gtest/gtest.h>
 
-#include "flow/screens.h"
+#include "presentation/screens.h"
 #include "support/game_stage.h"
 
 namespace {

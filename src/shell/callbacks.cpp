@@ -1,8 +1,8 @@
-#include "main/callbacks.h"
+#include "shell/callbacks.h"
 
 #include <allegro.h>
 
-#include "main/ending_watch.h"
+#include "shell/ending_watch.h"
 #include "shell/clock.h"
 #include "shell/state.h"
 

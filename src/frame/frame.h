@@ -3,7 +3,7 @@
 // such step for every tick that has passed.
 #pragma once
 
-#include "main/game.h"
+#include "frame/game.h"
 
 // Polls the pad, reads this frame's controls, then plays the frame with them.
 void run_frame(game& g);

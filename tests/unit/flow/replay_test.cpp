@@ -10,7 +10,7 @@
 #include <functional>
 #include <sstream>
 
-#include "main/loops.h"
+#include "flow/program.h"
 #include "support/game_stage.h"
 #include "support/journey.h"
 

@@ -1,4 +1,4 @@
-#include "main/frame.h"
+#include "frame/frame.h"
 
 #include <allegro.h>
 #include <gtest/gtest.h>
