@@ -3,6 +3,9 @@
 //   window_tool close TITLE   sends WM_PROTOCOLS / WM_DELETE_WINDOW
 //   window_tool size TITLE    prints "WIDTHxHEIGHT"
 //   window_tool class TITLE   prints the WM_CLASS name and class
+//   window_tool pixel TITLE X Y
+//                             prints the colour shown at (X, Y) as "R,G,B"; cheap enough to
+//                             poll many times a second, where a screenshot is not
 //   window_tool steal-focus SECONDS
 //                             opens a window of its own, gives it the input focus, as a
 //                             player switching to another program does, and closes it again
@@ -15,28 +18,9 @@
 #include <cstring>
 #include <unistd.h>
 
-namespace {
+#include "titled_window.h"
 
-Window find_titled(Display* display, Window parent, const char* title)
-{
-    char* name = nullptr;
-    if (XFetchName(display, parent, &name) && name) {
-        const bool match = std::strcmp(name, title) == 0;
-        XFree(name);
-        if (match)
-            return parent;
-    }
-    Window root_return, parent_return, *children = nullptr;
-    unsigned count = 0;
-    Window found = 0;
-    if (XQueryTree(display, parent, &root_return, &parent_return, &children, &count)) {
-        for (unsigned i = 0; i < count && !found; i++)
-            found = find_titled(display, children[i], title);
-        if (children)
-            XFree(children);
-    }
-    return found;
-}
+namespace {
 
 void send_delete(Display* display, Window window)
 {
@@ -49,6 +33,32 @@ void send_delete(Display* display, Window window)
     event.xclient.data.l[1] = CurrentTime;
     XSendEvent(display, window, False, NoEventMask, &event);
     XFlush(display);
+}
+
+// The channel of a TrueColor pixel under `mask`, scaled to 0..255.
+unsigned channel(unsigned long pixel, unsigned long mask)
+{
+    if (!mask)
+        return 0;
+    unsigned shift = 0;
+    while (!((mask >> shift) & 1))
+        shift++;
+    const unsigned long top = mask >> shift;
+    return static_cast<unsigned>(((pixel & mask) >> shift) * 255 / top);
+}
+
+int print_pixel(Display* display, Window window, int x, int y)
+{
+    XImage* image = XGetImage(display, window, x, y, 1, 1, AllPlanes, ZPixmap);
+    if (!image) {
+        std::fprintf(stderr, "window_tool: cannot read (%d, %d)\n", x, y);
+        return 1;
+    }
+    const unsigned long pixel = XGetPixel(image, 0, 0);
+    std::printf("%u,%u,%u\n", channel(pixel, image->red_mask), channel(pixel, image->green_mask),
+                channel(pixel, image->blue_mask));
+    XDestroyImage(image);
+    return 0;
 }
 
 int steal_focus(Display* display, double seconds)
@@ -74,8 +84,10 @@ int steal_focus(Display* display, double seconds)
 
 int main(int argc, char** argv)
 {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: window_tool close|size|class TITLE, or steal-focus SECONDS\n");
+    const bool wants_pixel = argc == 5 && std::strcmp(argv[1], "pixel") == 0;
+    if (argc != 3 && !wants_pixel) {
+        std::fprintf(stderr, "usage: window_tool close|size|class TITLE, pixel TITLE X Y, or "
+                             "steal-focus SECONDS\n");
         return 2;
     }
     Display* display = XOpenDisplay(nullptr);
@@ -91,7 +103,10 @@ int main(int argc, char** argv)
         XCloseDisplay(display);
         return 1;
     }
-    if (std::strcmp(argv[1], "close") == 0) {
+    int status = 0;
+    if (wants_pixel) {
+        status = print_pixel(display, window, std::atoi(argv[3]), std::atoi(argv[4]));
+    } else if (std::strcmp(argv[1], "close") == 0) {
         send_delete(display, window);
     } else if (std::strcmp(argv[1], "size") == 0) {
         XWindowAttributes attributes;
@@ -106,5 +121,5 @@ int main(int argc, char** argv)
         }
     }
     XCloseDisplay(display);
-    return 0;
+    return status;
 }

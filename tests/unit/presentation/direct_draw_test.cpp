@@ -3,15 +3,11 @@
 #include <allegro.h>
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <vector>
 
-namespace {
+#include "support/owned_bitmap.h"
 
-struct bitmap_deleter {
-    void operator()(BITMAP* b) const { destroy_bitmap(b); }
-};
-using owned_bitmap = std::unique_ptr<BITMAP, bitmap_deleter>;
+namespace {
 
 int differing_pixels(BITMAP* a, BITMAP* b)
 {
