@@ -21,17 +21,26 @@ now_us() {
 }
 
 # Polls COMMAND [ARGS...] every 50 ms until it succeeds; fails, saying what was awaited, once
-# SECONDS (may be fractional) have passed without it:
+# SECONDS (may be fractional) have passed without it. A check that takes longer than that
+# (a screenshot compared) gets a pause as long as itself, so that polling leaves the game
+# under test at least half the processor:
 #   wait_until SECONDS DESCRIPTION COMMAND [ARGS...]
 wait_until() {
   local limit=$1 description=$2
   shift 2
-  local deadline
+  local deadline checked took
   deadline=$(($(now_us) + $(awk -v s="$limit" 'BEGIN { printf "%d", s * 1000000 }')))
-  until "$@"; do
+  while checked=$(now_us) && ! "$@"; do
+    took=$(($(now_us) - checked))
     (($(now_us) < deadline)) || fail "waited $limit s for $description"
-    sleep 0.05
+    sleep "$(awk -v us="$took" 'BEGIN { printf "%.3f", (us > 50000 ? us : 50000) / 1e6 }')"
   done
+}
+
+# Runs a command that only looks at what the game showed or played at a lower priority than
+# the game, which runs in real time beside it.
+calm() {
+  nice -n 10 "$@"
 }
 
 e2e_cleanup() {
@@ -90,17 +99,17 @@ focus_window() {
 
 # Saves the window's picture as $ARTIFACTS/$2.png.
 screenshot() {
-  import -display "$DISPLAY" -window "$1" "$ARTIFACTS/$2.png"
+  calm import -display "$DISPLAY" -window "$1" "$ARTIFACTS/$2.png"
 }
 
 # The colour of one pixel of a screenshot, as "r,g,b".
 pixel() {
-  convert "$ARTIFACTS/$1.png" -format "%[fx:int(255*p{$2,$3}.r)],%[fx:int(255*p{$2,$3}.g)],%[fx:int(255*p{$2,$3}.b)]" info:
+  calm convert "$ARTIFACTS/$1.png" -format "%[fx:int(255*p{$2,$3}.r)],%[fx:int(255*p{$2,$3}.g)],%[fx:int(255*p{$2,$3}.b)]" info:
 }
 
 # How many pixels differ between two screenshots.
 pixels_changed() {
-  compare -metric AE "$ARTIFACTS/$1.png" "$ARTIFACTS/$2.png" null: 2>&1 | cut -d' ' -f1 || true
+  calm compare -metric AE "$ARTIFACTS/$1.png" "$ARTIFACTS/$2.png" null: 2>&1 | cut -d' ' -f1 || true
 }
 
 # Holds key $1 down for $2 seconds: the game reads the keys as they are held, once a tick.
@@ -188,9 +197,9 @@ matches_render() {
   render_expected "$shot" "$@" || return 1
   local crop=()
   [[ -n "${CROP:-}" ]] && crop=(-crop "$CROP" +repage)
-  convert "$ARTIFACTS/$shot.png" "${crop[@]}" "$ARTIFACTS/$shot-part.png"
+  calm convert "$ARTIFACTS/$shot.png" "${crop[@]}" "$ARTIFACTS/$shot-part.png"
   local differing
-  differing=$(compare -metric AE -fuzz 2% "$ARTIFACTS/$shot-part.png" "$ARTIFACTS/$shot-expected.png" null: 2>&1 | cut -d' ' -f1 || true)
+  differing=$(calm compare -metric AE -fuzz 2% "$ARTIFACTS/$shot-part.png" "$ARTIFACTS/$shot-expected.png" null: 2>&1 | cut -d' ' -f1 || true)
   echo "$shot: $differing pixels differ from the rendering" >&2
   [[ "$differing" == 0 ]]
 }
@@ -203,10 +212,10 @@ render_expected() {
   local wanted="$* ${CROP:-}" drawn="$ARTIFACTS/$shot-expected.what"
   [[ -f "$drawn" && $(<"$drawn") == "$wanted" ]] && return 0
   : "${SCREEN_RENDER:=$QUINDLE_BUILD/tests/e2e/screen_render}"
-  "$SCREEN_RENDER" "$QUINDLE_BUILD/quindle.dat" "$ARTIFACTS/$shot-expected.bmp" "$@" || return 1
+  calm "$SCREEN_RENDER" "$QUINDLE_BUILD/quindle.dat" "$ARTIFACTS/$shot-expected.bmp" "$@" || return 1
   local crop=()
   [[ -n "${CROP:-}" ]] && crop=(-crop "$CROP" +repage)
-  convert "$ARTIFACTS/$shot-expected.bmp" "${crop[@]}" "$ARTIFACTS/$shot-expected.png"
+  calm convert "$ARTIFACTS/$shot-expected.bmp" "${crop[@]}" "$ARTIFACTS/$shot-expected.png"
   echo "$wanted" >"$drawn"
 }
 
@@ -250,7 +259,7 @@ shows_level_1() {
 screen_settled() {
   [[ -f "$ARTIFACTS/$2.png" ]] && mv "$ARTIFACTS/$2.png" "$ARTIFACTS/$2_before.png"
   screenshot "$1" "$2" && [[ -f "$ARTIFACTS/$2_before.png" ]] &&
-    (($(compare -metric AE "$ARTIFACTS/$2_before.png[$GROUND_STRIP]" "$ARTIFACTS/$2.png[$GROUND_STRIP]" null: 2>&1 | cut -d' ' -f1 || true) == 0))
+    (($(calm compare -metric AE "$ARTIFACTS/$2_before.png[$GROUND_STRIP]" "$ARTIFACTS/$2.png[$GROUND_STRIP]" null: 2>&1 | cut -d' ' -f1 || true) == 0))
 }
 
 # The bottom of the window, where the pondrel walks and lands.
@@ -260,12 +269,12 @@ GROUND_STRIP=800x200+0+400
 find_pondrel() {
   : "${SPRITE_FINDER:=$QUINDLE_BUILD/tests/e2e/sprite_finder}"
   as_bmp "$1"
-  "$SPRITE_FINDER" "$QUINDLE_BUILD/quindle.dat" "$ARTIFACTS/$1.bmp" | head -n 1
+  calm "$SPRITE_FINDER" "$QUINDLE_BUILD/quindle.dat" "$ARTIFACTS/$1.bmp" | head -n 1
 }
 
 # Screenshot $1 again as a BMP, the format sprite_finder reads.
 as_bmp() {
-  convert "$ARTIFACTS/$1.png" "BMP3:$ARTIFACTS/$1.bmp"
+  calm convert "$ARTIFACTS/$1.png" "BMP3:$ARTIFACTS/$1.bmp"
 }
 
 # Whether the program in the focus is the other one of `window_tool steal-focus`.
@@ -324,7 +333,7 @@ reach_title() {
 # From the title: Enter, and the prompt flashing.
 reach_flash() {
   press_key Return
-  wait_until 2 "the prompt to flash after Enter" screen_differs "$1" flash title
+  wait_until 5 "the prompt to flash after Enter" screen_differs "$1" flash title
 }
 
 # From the title: Enter, through the flash, to the first intro card of a run of three lives.
@@ -358,7 +367,7 @@ reach_focus_away() {
 # cleanly (score above 0.9) to one of the game's tunes, or silent.
 tunes_heard() {
   : "${TUNE_FINDER:=$QUINDLE_BUILD/tests/e2e/tune_finder}"
-  "$TUNE_FINDER" "$QUINDLE_BUILD/quindle.dat" "$CAPTURE" >"$ARTIFACTS/tunes.txt"
+  calm "$TUNE_FINDER" "$QUINDLE_BUILD/quindle.dat" "$CAPTURE" >"$ARTIFACTS/tunes.txt"
   awk '$2 == "silent" || $3 > 0.9 { print $2 }' "$ARTIFACTS/tunes.txt" | uniq
 }
 
