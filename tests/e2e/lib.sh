@@ -171,8 +171,10 @@ lose_a_life_in_the_pit() {
 # the air it shows its jump picture.
 pondrel_at_start() {
   screenshot "$1" "$2"
-  local pose x facing
-  read -r pose x _ facing <<<"$(find_pondrel "$2")"
+  local found pose x facing
+  found=$(find_pondrel "$2")
+  echo "$(now_us) $found" >>"$ARTIFACTS/$2-poses.txt"
+  read -r pose x _ facing <<<"$found"
   [[ "$pose $x $facing" == "PONDREL_RIGHT 160 right" ]]
 }
 
@@ -219,12 +221,17 @@ render_expected() {
   echo "$wanted" >"$drawn"
 }
 
-# Whether window $1, saved as screenshot $2, shows the game's own drawing of "$3 ..."
-# (as matches_render, CROP included).
+# Whether the game's window (its id in $1; window_tool finds it again by title), saved as
+# screenshot $2, shows the game's own drawing of "$3 ..." (as matches_render, CROP included).
+# window_tool's quick comparison comes first, so that a wait polls often and cheaply enough
+# to catch a screen shown for a second and a half.
 shows_render() {
-  local window="$1" shot="$2"
+  local shot="$2"
   shift 2
-  screenshot "$window" "$shot" && matches_render "$shot" "$@"
+  render_expected "$shot" "$@" || return 1
+  "$WINDOW_TOOL" matches "$TITLE" "$ARTIFACTS/$shot-expected.bmp" "$ARTIFACTS/$shot.ppm" \
+    ${CROP:+"$CROP"} >/dev/null || return 1
+  calm convert "$ARTIFACTS/$shot.ppm" "$ARTIFACTS/$shot.png" && matches_render "$shot" "$@"
 }
 
 # Waits up to $1 seconds, failing with $2, until window $3 shows the drawing of "$5 ..."; the
