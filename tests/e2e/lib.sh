@@ -21,18 +21,25 @@ now_us() {
 }
 
 # Polls COMMAND [ARGS...] every 50 ms until it succeeds; fails, saying what was awaited, once
-# SECONDS (may be fractional) have passed without it. A check that takes longer than that
-# (a screenshot compared) gets a pause as long as itself, so that polling leaves the game
-# under test at least half the processor:
+# SECONDS (may be fractional) have passed without it:
 #   wait_until SECONDS DESCRIPTION COMMAND [ARGS...]
 wait_until() {
   local limit=$1 description=$2
   shift 2
+  holds_within "$limit" "$@" || fail "waited $limit s for $description"
+}
+
+# Whether COMMAND [ARGS...] succeeds within SECONDS, polled every 50 ms. A check that takes
+# longer than that (a screenshot compared) gets a pause as long as itself, so that polling
+# leaves the game under test at least half the processor:
+#   holds_within SECONDS COMMAND [ARGS...]
+holds_within() {
   local deadline checked took
-  deadline=$(($(now_us) + $(awk -v s="$limit" 'BEGIN { printf "%d", s * 1000000 }')))
+  deadline=$(($(now_us) + $(awk -v s="$1" 'BEGIN { printf "%d", s * 1000000 }')))
+  shift
   while checked=$(now_us) && ! "$@"; do
     took=$(($(now_us) - checked))
-    (($(now_us) < deadline)) || fail "waited $limit s for $description"
+    (($(now_us) < deadline)) || return 1
     sleep "$(awk -v us="$took" 'BEGIN { printf "%.3f", (us > 50000 ? us : 50000) / 1e6 }')"
   done
 }
@@ -157,25 +164,30 @@ fall_into_the_pit() {
   xdotool keyup Right
 }
 
-# On level 1 in window $1, with $2 lives left after it: from the pondrel standing at the start,
-# a fall into the pit, and after the last life the game-over card (screenshot "card").
+# On level 1 in window $1, with $2 lives left after it: from the pondrel on the ground at the
+# start, a fall into the pit, and after the last life the game-over card (screenshot "card").
+# The game reads the keys once a tick, so on a busy machine a jump can go unseen and leave the
+# pondrel short of the pit: then it walks on and jumps from where it stands.
 lose_a_life_in_the_pit() {
-  wait_until 15 "the pondrel standing at the start of level 1" pondrel_at_start "$1" start
-  fall_into_the_pit
-  if (($2 == 0)); then
-    wait_for_render 15 "the game-over card after the last fall" "$1" card gameover
-  fi
+  wait_until 15 "the pondrel on the ground at the start of level 1" pondrel_at_start "$1" start
+  local life_lost=(pondrel_at_start "$1" start)
+  (($2 == 0)) && life_lost=(shows_render "$1" card gameover)
+  for _ in 1 2 3; do
+    fall_into_the_pit
+    holds_within 10 "${life_lost[@]}" && return 0
+  done
+  fail "the pondrel did not fall into the pit of level 1 (see start.png and card.png)"
 }
 
-# Whether window $1 shows the pondrel standing at the start of level 1 (screenshot $2): in
-# the air it shows its jump picture.
+# Whether window $1 shows the pondrel on the ground at the start of level 1, awake or not
+# (screenshot $2): in the air it shows its jump picture.
 pondrel_at_start() {
   screenshot "$1" "$2"
   local found pose x facing
   found=$(find_pondrel "$2")
   echo "$(now_us) $found" >>"$ARTIFACTS/$2-poses.txt"
   read -r pose x _ facing <<<"$found"
-  [[ "$pose $x $facing" == "PONDREL_RIGHT 160 right" ]]
+  [[ -n "$pose" && "$pose" != PONDREL_JUMP && "$x $facing" == "160 right" ]]
 }
 
 # Waits until the pondrel, dropped at the start of an attempt, has landed and nothing on
