@@ -104,9 +104,9 @@ focus_window() {
   xdotool windowfocus --sync "$1" 2>/dev/null || true
 }
 
-# Saves the window's picture as $ARTIFACTS/$2.png.
+# Saves the window's picture as $ARTIFACTS/$2.png, at once: some tests take it at a set time.
 screenshot() {
-  calm import -display "$DISPLAY" -window "$1" "$ARTIFACTS/$2.png"
+  import -display "$DISPLAY" -window "$1" "$ARTIFACTS/$2.png"
 }
 
 # The colour of one pixel of a screenshot, as "r,g,b".
