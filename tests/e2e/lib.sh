@@ -344,9 +344,11 @@ shows_no_pause_box() {
 }
 
 # The screens that a player reaches from the start, each waited for in window $1. The title,
-# with its tune.
+# with its tune under way.
 reach_title() {
   wait_for_render 20 "the title screen" "$1" title title
+  # Starting the title tune keeps the game busy for a moment; a key pressed then can go unseen.
+  wait_for_sound 1 10 "a second of the title tune"
 }
 
 # From the title: Enter, and the prompt flashing.
