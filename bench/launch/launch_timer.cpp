@@ -9,9 +9,10 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
-#include <cstring>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include "titled_window.h"
 
 namespace {
 
@@ -19,27 +20,6 @@ using steady = std::chrono::steady_clock;
 
 // A window can vanish between finding it and reading it; such errors only mean "not yet".
 int ignore_errors(Display*, XErrorEvent*) { return 0; }
-
-Window find_titled(Display* display, Window parent, const char* title)
-{
-    char* name = nullptr;
-    if (XFetchName(display, parent, &name) && name) {
-        const bool match = std::strcmp(name, title) == 0;
-        XFree(name);
-        if (match)
-            return parent;
-    }
-    Window root_return, parent_return, *children = nullptr;
-    unsigned count = 0;
-    Window found = 0;
-    if (XQueryTree(display, parent, &root_return, &parent_return, &children, &count)) {
-        for (unsigned i = 0; i < count && !found; i++)
-            found = find_titled(display, children[i], title);
-        if (children)
-            XFree(children);
-    }
-    return found;
-}
 
 bool pixel_lit(Display* display, Window window)
 {

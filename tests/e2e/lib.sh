@@ -14,6 +14,42 @@ fail() {
   exit 1
 }
 
+# Microseconds of the wall clock.
+now_us() {
+  local now=${EPOCHREALTIME//[.,]/}
+  echo "$((10#$now))"
+}
+
+# Polls COMMAND [ARGS...] every 50 ms until it succeeds; fails, saying what was awaited, once
+# SECONDS (may be fractional) have passed without it:
+#   wait_until SECONDS DESCRIPTION COMMAND [ARGS...]
+wait_until() {
+  local limit=$1 description=$2
+  shift 2
+  holds_within "$limit" "$@" || fail "waited $limit s for $description"
+}
+
+# Whether COMMAND [ARGS...] succeeds within SECONDS, polled every 50 ms. A check that takes
+# longer than that (a screenshot compared) gets a pause as long as itself, so that polling
+# leaves the game under test at least half the processor:
+#   holds_within SECONDS COMMAND [ARGS...]
+holds_within() {
+  local deadline checked took
+  deadline=$(($(now_us) + $(awk -v s="$1" 'BEGIN { printf "%d", s * 1000000 }')))
+  shift
+  while checked=$(now_us) && ! "$@"; do
+    took=$(($(now_us) - checked))
+    (($(now_us) < deadline)) || return 1
+    sleep "$(awk -v us="$took" 'BEGIN { printf "%.3f", (us > 50000 ? us : 50000) / 1e6 }')"
+  done
+}
+
+# Runs a command that only looks at what the game showed or played at a lower priority than
+# the game, which runs in real time beside it.
+calm() {
+  nice -n 10 "$@"
+}
+
 e2e_cleanup() {
   [[ -n "${GAME_PID:-}" ]] && kill "$GAME_PID" 2>/dev/null || true
   [[ -n "${XVFB_PID:-}" ]] && kill "$XVFB_PID" 2>/dev/null || true
@@ -28,11 +64,7 @@ e2e_begin() {
   local display_file="$ARTIFACTS/display"
   Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$display_file" 2>"$ARTIFACTS/xvfb.log" &
   XVFB_PID=$!
-  for _ in $(seq 100); do
-    [[ -s "$display_file" ]] && break
-    sleep 0.05
-  done
-  [[ -s "$display_file" ]] || fail "Xvfb did not start"
+  wait_until 10 "Xvfb to start" test -s "$display_file"
   export DISPLAY=":$(cat "$display_file")"
   CAPTURE="$ARTIFACTS/sound.raw"
   cat >"$ARTIFACTS/asound.conf" <<CONF
@@ -48,17 +80,22 @@ start_game() {
   GAME_PID=$!
 }
 
-# Waits until the game's window exists; prints its X window id.
+game_running() {
+  kill -0 "$GAME_PID" 2>/dev/null
+}
+
+# Whether the game's window is up; fails at once if the game ended instead.
+window_shown() {
+  "$WINDOW_TOOL" size "$TITLE" >/dev/null 2>&1 && return 0
+  game_running || fail "the game ended before its window appeared: $(cat "$ARTIFACTS/stderr")"
+  return 1
+}
+
+# Waits until the game's window exists; prints its X window id. A sanitized game under a
+# busy machine takes seconds to start, so the limit is generous.
 wait_for_window() {
-  for _ in $(seq 200); do
-    if "$WINDOW_TOOL" size "$TITLE" >/dev/null 2>&1; then
-      xdotool search --name "^$TITLE\$" | head -n 1
-      return 0
-    fi
-    kill -0 "$GAME_PID" 2>/dev/null || fail "the game ended before its window appeared: $(cat "$ARTIFACTS/stderr")"
-    sleep 0.05
-  done
-  fail "no window titled $TITLE appeared"
+  wait_until 30 "a window titled $TITLE" window_shown
+  xdotool search --name "^$TITLE\$" | head -n 1
 }
 
 # Puts the pointer on the window so that it has the keyboard (there is no window manager).
@@ -67,21 +104,22 @@ focus_window() {
   xdotool windowfocus --sync "$1" 2>/dev/null || true
 }
 
-# Saves the window's picture as $ARTIFACTS/$2.png.
+# Saves the window's picture as $ARTIFACTS/$2.png, at once: some tests take it at a set time.
 screenshot() {
   import -display "$DISPLAY" -window "$1" "$ARTIFACTS/$2.png"
 }
 
 # The colour of one pixel of a screenshot, as "r,g,b".
 pixel() {
-  convert "$ARTIFACTS/$1.png" -format "%[fx:int(255*p{$2,$3}.r)],%[fx:int(255*p{$2,$3}.g)],%[fx:int(255*p{$2,$3}.b)]" info:
+  calm convert "$ARTIFACTS/$1.png" -format "%[fx:int(255*p{$2,$3}.r)],%[fx:int(255*p{$2,$3}.g)],%[fx:int(255*p{$2,$3}.b)]" info:
 }
 
 # How many pixels differ between two screenshots.
 pixels_changed() {
-  compare -metric AE "$ARTIFACTS/$1.png" "$ARTIFACTS/$2.png" null: 2>&1 | cut -d' ' -f1 || true
+  calm compare -metric AE "$ARTIFACTS/$1.png" "$ARTIFACTS/$2.png" null: 2>&1 | cut -d' ' -f1 || true
 }
 
+# Holds key $1 down for $2 seconds: the game reads the keys as they are held, once a tick.
 hold_key() {
   xdotool keydown "$1"
   sleep "$2"
@@ -104,16 +142,14 @@ signal_game_within() {
 
 # Waits up to $1 seconds for the game to end after $2, and collects its exit status.
 game_ends_within() {
-  for _ in $(seq $(($1 * 20))); do
-    if ! kill -0 "$GAME_PID" 2>/dev/null; then
-      GAME_STATUS=0
-      wait "$GAME_PID" || GAME_STATUS=$?
-      GAME_PID=""
-      return 0
-    fi
-    sleep 0.05
-  done
-  fail "the game did not end within $1 s of $2"
+  wait_until "$1" "the game to end after $2" game_ended
+  GAME_STATUS=0
+  wait "$GAME_PID" || GAME_STATUS=$?
+  GAME_PID=""
+}
+
+game_ended() {
+  ! game_running
 }
 
 # On level 1: climbs the steps right of the start and drops into the pit beyond them, with
@@ -122,9 +158,43 @@ fall_into_the_pit() {
   xdotool keydown Right
   for _ in $(seq "${1:-12}"); do
     press_key x
+    # The route depends on this rhythm of jumps: it is timed, not awaited.
     sleep 0.25
   done
   xdotool keyup Right
+}
+
+# On level 1 in window $1, with $2 lives left after it: from the pondrel on the ground at the
+# start, a fall into the pit, and after the last life the game-over card (screenshot "card").
+# The game reads the keys once a tick, so on a busy machine a jump can go unseen and leave the
+# pondrel short of the pit: then it walks on and jumps from where it stands.
+lose_a_life_in_the_pit() {
+  wait_until 15 "the pondrel on the ground at the start of level 1" pondrel_at_start "$1" start
+  local life_lost=(pondrel_at_start "$1" start)
+  (($2 == 0)) && life_lost=(shows_render "$1" card gameover)
+  for _ in 1 2 3; do
+    fall_into_the_pit
+    holds_within 10 "${life_lost[@]}" && return 0
+  done
+  fail "the pondrel did not fall into the pit of level 1 (see start.png and card.png)"
+}
+
+# Whether window $1 shows the pondrel on the ground at the start of level 1, awake or not
+# (screenshot $2): in the air it shows its jump picture.
+pondrel_at_start() {
+  screenshot "$1" "$2"
+  local found pose x facing
+  found=$(find_pondrel "$2")
+  echo "$(now_us) $found" >>"$ARTIFACTS/$2-poses.txt"
+  read -r pose x _ facing <<<"$found"
+  [[ -n "$pose" && "$pose" != PONDREL_JUMP && "$x $facing" == "160 right" ]]
+}
+
+# Waits until the pondrel, dropped at the start of an attempt, has landed and nothing on
+# window $1 moves (screenshot $2).
+wait_for_landing() {
+  rm -f "$ARTIFACTS/$2.png"
+  wait_until 10 "the pondrel to land and stand still" screen_settled "$1" "$2"
 }
 
 # A key pressed as a player presses it: long enough for the game to see it on its next tick.
@@ -138,23 +208,187 @@ press_key() {
 matches_render() {
   local shot="$1"
   shift
-  : "${SCREEN_RENDER:=$QUINDLE_BUILD/tests/e2e/screen_render}"
-  "$SCREEN_RENDER" "$QUINDLE_BUILD/quindle.dat" "$ARTIFACTS/$shot-expected.bmp" "$@" || return 1
+  render_expected "$shot" "$@" || return 1
   local crop=()
   [[ -n "${CROP:-}" ]] && crop=(-crop "$CROP" +repage)
-  convert "$ARTIFACTS/$shot.png" "${crop[@]}" "$ARTIFACTS/$shot-part.png"
-  convert "$ARTIFACTS/$shot-expected.bmp" "${crop[@]}" "$ARTIFACTS/$shot-expected.png"
+  calm convert "$ARTIFACTS/$shot.png" "${crop[@]}" "$ARTIFACTS/$shot-part.png"
   local differing
-  differing=$(compare -metric AE -fuzz 2% "$ARTIFACTS/$shot-part.png" "$ARTIFACTS/$shot-expected.png" null: 2>&1 | cut -d' ' -f1 || true)
+  differing=$(calm compare -metric AE -fuzz 2% "$ARTIFACTS/$shot-part.png" "$ARTIFACTS/$shot-expected.png" null: 2>&1 | cut -d' ' -f1 || true)
   echo "$shot: $differing pixels differ from the rendering" >&2
   [[ "$differing" == 0 ]]
+}
+
+# Draws "$2 ..." with screen_render as $ARTIFACTS/$1-expected.png (cropped to CROP), unless
+# that very drawing is there already: a wait compares many screenshots with one drawing.
+render_expected() {
+  local shot="$1"
+  shift
+  local wanted="$* ${CROP:-}" drawn="$ARTIFACTS/$shot-expected.what"
+  [[ -f "$drawn" && $(<"$drawn") == "$wanted" ]] && return 0
+  : "${SCREEN_RENDER:=$QUINDLE_BUILD/tests/e2e/screen_render}"
+  calm "$SCREEN_RENDER" "$QUINDLE_BUILD/quindle.dat" "$ARTIFACTS/$shot-expected.bmp" "$@" || return 1
+  local crop=()
+  [[ -n "${CROP:-}" ]] && crop=(-crop "$CROP" +repage)
+  calm convert "$ARTIFACTS/$shot-expected.bmp" "${crop[@]}" "$ARTIFACTS/$shot-expected.png"
+  echo "$wanted" >"$drawn"
+}
+
+# Whether the game's window (its id in $1; window_tool finds it again by title), saved as
+# screenshot $2, shows the game's own drawing of "$3 ..." (as matches_render, CROP included).
+# window_tool's quick comparison comes first, so that a wait polls often and cheaply enough
+# to catch a screen shown for a second and a half.
+shows_render() {
+  local shot="$2"
+  shift 2
+  render_expected "$shot" "$@" || return 1
+  "$WINDOW_TOOL" matches "$TITLE" "$ARTIFACTS/$shot-expected.bmp" "$ARTIFACTS/$shot.ppm" \
+    ${CROP:+"$CROP"} >/dev/null || return 1
+  calm convert "$ARTIFACTS/$shot.ppm" "$ARTIFACTS/$shot.png" && matches_render "$shot" "$@"
+}
+
+# Waits up to $1 seconds, failing with $2, until window $3 shows the drawing of "$5 ..."; the
+# last screenshot is kept as $4.
+wait_for_render() {
+  local limit="$1" description="$2"
+  shift 2
+  wait_until "$limit" "$description" shows_render "$@"
+}
+
+# Whether window $1, saved as screenshot $2, differs from the earlier screenshot $3.
+screen_differs() {
+  screenshot "$1" "$2" && (($(pixels_changed "$2" "$3") > 0))
+}
+
+# The colour the game's window shows at ($1, $2), as "r,g,b", read straight from the X
+# server: cheap enough to poll where a screenshot is not.
+window_pixel() {
+  "$WINDOW_TOOL" pixel "$TITLE" "$1" "$2" 2>/dev/null
+}
+
+# Level 1's sky, as the window shows it in its top-left corner during play.
+LEVEL_1_SKY="166,235,255"
+
+shows_level_1() {
+  [[ $(window_pixel 5 5) == "$LEVEL_1_SKY" ]]
+}
+
+# Whether window $1 shows the same ground as at the last call (screenshots $2 and $2_before):
+# nothing moves there any more. Only the strip below the clouds counts, as they drift every
+# two seconds. Remove $2 before the first call.
+screen_settled() {
+  [[ -f "$ARTIFACTS/$2.png" ]] && mv "$ARTIFACTS/$2.png" "$ARTIFACTS/$2_before.png"
+  screenshot "$1" "$2" && [[ -f "$ARTIFACTS/$2_before.png" ]] &&
+    (($(calm compare -metric AE "$ARTIFACTS/$2_before.png[$GROUND_STRIP]" "$ARTIFACTS/$2.png[$GROUND_STRIP]" null: 2>&1 | cut -d' ' -f1 || true) == 0))
+}
+
+# The bottom of the window, where the pondrel walks and lands.
+GROUND_STRIP=800x200+0+400
+
+# Prints "NAME X Y FACING" for the pondrel's picture in screenshot $1 (see sprite_finder).
+find_pondrel() {
+  : "${SPRITE_FINDER:=$QUINDLE_BUILD/tests/e2e/sprite_finder}"
+  as_bmp "$1"
+  calm "$SPRITE_FINDER" "$QUINDLE_BUILD/quindle.dat" "$ARTIFACTS/$1.bmp" | head -n 1
+}
+
+# Screenshot $1 again as a BMP, the format sprite_finder reads.
+as_bmp() {
+  calm convert "$ARTIFACTS/$1.png" "BMP3:$ARTIFACTS/$1.bmp"
+}
+
+# Whether the program in the focus is the other one of `window_tool steal-focus`.
+focus_taken() {
+  [[ $(xdotool getwindowfocus getwindowname 2>/dev/null) == "another program" ]]
+}
+
+# Bytes of sound captured so far: unsigned 16-bit stereo at 44100 Hz.
+CAPTURE_BYTES_PER_SECOND=176400
+
+captured_bytes() {
+  stat -c %s "$CAPTURE" 2>/dev/null || echo 0
+}
+
+capture_holds() {
+  (($(captured_bytes) >= $1))
+}
+
+# Waits up to $2 seconds, failing with $3, until $1 more seconds of sound than now have been
+# captured: what the game plays from now on fills them, long enough for tunes_heard to tell
+# a tune that starts now (it matches whole seconds). The capture runs ahead of the wall clock.
+wait_for_sound() {
+  local wanted
+  wanted=$(($(captured_bytes) + $1 * CAPTURE_BYTES_PER_SECOND))
+  wait_until "$2" "$3" capture_holds "$wanted"
+}
+
+# Whether the last 50 ms captured hold sound: the game plays its tune, not silence.
+capture_sounding() {
+  local tail_bytes=$((CAPTURE_BYTES_PER_SECOND / 20))
+  (($(captured_bytes) >= tail_bytes)) || return 1
+  tail -c "$tail_bytes" "$CAPTURE" | od -An -v -tu2 -w2 |
+    awk '{ d = $1 - 32768; sum += d * d; n++ } END { exit !(n > 0 && sqrt(sum / n) >= 30) }'
+}
+
+# Where the pause box stands on the screen, for CROP.
+PAUSE_BOX=423x83+189+259
+
+# Waits up to $2 seconds, failing with $3, until window $1 shows the pause box; the last
+# screenshot is kept as $4 (paused when not given).
+wait_for_pause_box() {
+  CROP=$PAUSE_BOX wait_for_render "$2" "$3" "$1" "${4:-paused}" pause
+}
+
+# Whether window $1, saved as screenshot $2, shows no pause box.
+shows_no_pause_box() {
+  screenshot "$1" "$2" && ! CROP=$PAUSE_BOX matches_render "$2" pause 2>/dev/null
+}
+
+# The screens that a player reaches from the start, each waited for in window $1. The title,
+# with its tune under way.
+reach_title() {
+  wait_for_render 20 "the title screen" "$1" title title
+  # Starting the title tune keeps the game busy for a moment; a key pressed then can go unseen.
+  wait_for_sound 1 10 "a second of the title tune"
+}
+
+# From the title: Enter, and the prompt flashing.
+reach_flash() {
+  press_key Return
+  wait_until 5 "the prompt to flash after Enter" screen_differs "$1" flash title
+}
+
+# From the title: Enter, through the flash, to the first intro card of a run of three lives.
+reach_intro() {
+  press_key Return
+  wait_for_render 10 "the first intro card with x 3" "$1" intro intro 3 0
+}
+
+# From the title: Enter, through the flash and the intro card, into play on level 1.
+reach_play() {
+  press_key Return
+  wait_until 10 "level 1's sky" shows_level_1
+}
+
+# From the title: into play, then Enter for the pause box.
+reach_pause() {
+  reach_play "$1"
+  press_key Return
+  wait_for_pause_box "$1" 5 "the pause box"
+}
+
+# From the title: another program takes the focus for $2 seconds (10 if not given); its
+# process id is left in STEALER.
+reach_focus_away() {
+  "$WINDOW_TOOL" steal-focus "${2:-10}" &
+  STEALER=$!
+  wait_until 5 "another program to take the focus" focus_taken
 }
 
 # The tunes heard in the capture, in order, one line per change: each second matched
 # cleanly (score above 0.9) to one of the game's tunes, or silent.
 tunes_heard() {
   : "${TUNE_FINDER:=$QUINDLE_BUILD/tests/e2e/tune_finder}"
-  "$TUNE_FINDER" "$QUINDLE_BUILD/quindle.dat" "$CAPTURE" >"$ARTIFACTS/tunes.txt"
+  calm "$TUNE_FINDER" "$QUINDLE_BUILD/quindle.dat" "$CAPTURE" >"$ARTIFACTS/tunes.txt"
   awk '$2 == "silent" || $3 > 0.9 { print $2 }' "$ARTIFACTS/tunes.txt" | uniq
 }
 

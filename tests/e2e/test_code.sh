@@ -8,15 +8,14 @@ e2e_begin code
 start_game
 window=$(wait_for_window)
 focus_window "$window"
-sleep 1
+reach_title "$window"
 for key in Left Left Right Right Up Down z x z x; do
   press_key "$key"
+  # A letter counts once all keys are up again: let a tick see none held.
   sleep 0.05
 done
 press_key Return
-sleep 2.3
-screenshot "$window" intro
-matches_render intro intro 30 0 || fail "the code did not give thirty lives on the first card"
+wait_for_render 10 "the first card to show x 30 (the code gives thirty lives)" "$window" intro intro 30 0
 
 close_game_within 2
 [[ "$GAME_STATUS" == 0 ]] || fail "the game ended with status $GAME_STATUS"

@@ -5,13 +5,9 @@
 source "$(dirname "$0")/lib.sh"
 e2e_begin end_by_signal
 
-reach_title() { sleep 1; }
-reach_play() { press_key Return; sleep 4; }
-reach_pause() { reach_play; press_key Return; sleep 0.5; }
-
 # Whether the screenshot $1 shows the screen that the signal is meant to land on.
 shows_title() { matches_render "$1" title; }
-shows_play() { [[ $(pixel "$1" 5 5) == "166,235,255" ]]; }
+shows_play() { [[ $(pixel "$1" 5 5) == "$LEVEL_1_SKY" ]]; }
 shows_pause() { CROP=423x83+189+259 matches_render "$1" pause; }
 
 cases=(
@@ -24,8 +20,8 @@ for case in "${cases[@]}"; do
   start_game
   window=$(wait_for_window)
   focus_window "$window"
-  sleep 0.5
-  "reach_$screen"
+  reach_title "$window"
+  "reach_$screen" "$window"
   screenshot "$window" "$screen-$signal"
   "shows_$screen" "$screen-$signal" || fail "did not reach the $screen screen before sending SIG$signal"
   signal_game_within "$signal" 2

@@ -9,42 +9,38 @@ e2e_begin flow
 start_game
 window=$(wait_for_window)
 focus_window "$window"
-sleep 1.5
-screenshot "$window" title
-matches_render title title || fail "the title screen is not the title picture and prompt on grey"
+reach_title "$window"
+wait_for_sound 2 10 "two seconds of the title tune"
 
-press_key Return
-sleep 2.3  # the prompt flashes for 1.6 s, then the intro card shows for 1.5 s
-screenshot "$window" intro
-matches_render intro intro 3 0 || fail "the intro card does not show LEVEL 1 with x 3"
-
-sleep 2
+reach_intro "$window"
+wait_until 10 "level 1's sky after the intro card" shows_level_1
+wait_for_sound 2 10 "two seconds of level 1's tune"
 screenshot "$window" level1
-[[ $(pixel level1 5 5) == "166,235,255" ]] || fail "level 1's sky is not showing: $(pixel level1 5 5)"
 
 press_key Return
-sleep 0.6
-screenshot "$window" paused
-CROP=423x83+189+259 matches_render paused pause || fail "no pause box over the frame"
+wait_for_pause_box "$window" 5 "the pause box over the frame after Enter"
+wait_for_sound 2 10 "two seconds of the pause tune"
+# The frame must stay as it is while time passes.
 sleep 1
 screenshot "$window" paused_later
 (( $(pixels_changed paused paused_later) == 0 )) || fail "the frame did not stay frozen in the pause"
 
 press_key Return
-sleep 1
-screenshot "$window" resumed
-[[ $(pixel resumed 200 300) == $(pixel level1 200 300) ]] || fail "the pause box is still up after Enter"
+under_the_box=$(pixel level1 200 300)
+pause_box_gone() { [[ $(window_pixel 200 300) == "$under_the_box" ]]; }
+wait_until 5 "the pause box to go after Enter" pause_box_gone
+wait_for_sound 2 10 "two seconds of level 1's tune again"
 
+# Away for a while, so that a whole second of the capture is silent.
 "$WINDOW_TOOL" steal-focus 2.5 &
 stealer=$!
-sleep 1.5
-screenshot "$window" focus_lost
-CROP=423x83+189+259 matches_render focus_lost pause || fail "losing the focus did not open the pause"
+wait_for_pause_box "$window" 5 "the pause box when the focus is lost" focus_lost
 wait "$stealer"
 focus_window "$window"
-sleep 2
+wait_until 5 "the pause tune to come back with the focus" capture_sounding
+wait_for_sound 2 10 "two seconds of the pause tune after the focus came back"
 screenshot "$window" focus_back
-CROP=423x83+189+259 matches_render focus_back pause || fail "the pause closed by itself when the focus came back"
+CROP=$PAUSE_BOX matches_render focus_back pause || fail "the pause closed by itself when the focus came back"
 
 close_game_within 2
 [[ "$GAME_STATUS" == 0 ]] || fail "the game ended with status $GAME_STATUS"

@@ -8,31 +8,24 @@ e2e_begin game_over
 start_game
 window=$(wait_for_window)
 focus_window "$window"
-sleep 2.5  # long enough for the title tune to be told apart in the capture
-press_key Return
-sleep 3.5
-for _ in 1 2 3; do
-  fall_into_the_pit
-  sleep 3  # the fall's delays, then the next intro card
+reach_title "$window"
+wait_for_sound 2 10 "two seconds of the title tune, to tell it apart in the capture"
+reach_play "$window"
+for lives_left in 2 1 0; do
+  lose_a_life_in_the_pit "$window" "$lives_left"
 done
-screenshot "$window" card
-matches_render card gameover || fail "no game-over card after the third fall"
+wait_for_sound 2 10 "two seconds of the game-over tune"
 
-sleep 1
 press_key Return
-sleep 1
-screenshot "$window" title_again
-matches_render title_again title || fail "Enter on the card did not lead back to the title"
+wait_for_render 10 "the title after Enter on the card" "$window" title_again title
+wait_for_sound 2 10 "two seconds of the title tune again"
 
 # Once more to the card, to close the window there.
-press_key Return
-sleep 3.5
-for _ in 1 2 3; do
-  fall_into_the_pit
-  sleep 3
+reach_play "$window"
+for lives_left in 2 1 0; do
+  lose_a_life_in_the_pit "$window" "$lives_left"
 done
-screenshot "$window" card_again
-matches_render card_again gameover || fail "no game-over card on the second run"
+wait_for_sound 2 10 "two seconds of the game-over tune again"
 close_game_within 2
 [[ "$GAME_STATUS" == 0 ]] || fail "closing on the card ended the game with status $GAME_STATUS"
 

@@ -13,32 +13,27 @@ export UBSAN_OPTIONS="print_stacktrace=1:log_path=$ARTIFACTS/sanitizer"
 start_game
 window=$(wait_for_window)
 focus_window "$window"
-sleep 1
-press_key Return
-sleep 3.5
+reach_title "$window"
+reach_pause "$window"
+press_key Return  # and on again
+wait_until 5 "the pause box to go after Enter" shows_no_pause_box "$window" resumed
 
-press_key Return  # the pause, and on again
-sleep 1
-press_key Return
-sleep 1
+# Away for a while, then back: the focus loss leaves the pause open.
 "$WINDOW_TOOL" steal-focus 2 &
 stealer=$!
 wait "$stealer"
 focus_window "$window"
-sleep 0.5
-press_key Return  # the focus loss left the pause open
-sleep 1
+wait_until 5 "the pause tune to come back with the focus" capture_sounding
+press_key Return
+wait_until 5 "the pause box to go after Enter" shows_no_pause_box "$window" resumed_again
 
-for _ in 1 2 3; do
-  fall_into_the_pit
-  sleep 3
+for lives_left in 2 1 0; do
+  lose_a_life_in_the_pit "$window" "$lives_left"
 done
-screenshot "$window" card
-matches_render card gameover || fail "no game-over card after the third fall"
 press_key Return
-sleep 1
-press_key Return
-sleep 3.5
+reach_title "$window"
+reach_play "$window"
+# A few steps of play before the close request.
 hold_key Left 0.5
 close_game_within 20
 

@@ -4,40 +4,28 @@
 # the game cleanly.
 source "$(dirname "$0")/lib.sh"
 e2e_begin play
-: "${SPRITE_FINDER:=$QUINDLE_BUILD/tests/e2e/sprite_finder}"
-
-# Prints "NAME X Y FACING" for the pondrel's picture in screenshot $1.
-find_pondrel() {
-  convert "$ARTIFACTS/$1.png" "BMP3:$ARTIFACTS/$1.bmp"
-  "$SPRITE_FINDER" "$QUINDLE_BUILD/quindle.dat" "$ARTIFACTS/$1.bmp" | head -n 1
-}
-
-# From the title, through the flash and the intro card, into level 1.
-enter_level1() {
-  sleep 1
-  press_key Return
-  sleep 4
-}
 
 start_game
 window=$(wait_for_window)
 focus_window "$window"
-enter_level1
-screenshot "$window" level1
+reach_title "$window"
+reach_play "$window"
+wait_for_landing "$window" level1
 read -r pose x y facing <<<"$(find_pondrel level1)"
 [[ "$pose" == PONDREL_RIGHT && "$facing" == right ]] || fail "expected the pondrel standing, facing right; saw '$pose $facing'"
 [[ "$x" == 160 ]] || fail "the pondrel should stand at its start, screen x 160; it is at $x"
-[[ $(pixel level1 5 5) == "166,235,255" ]] || fail "level 1's sky is not showing: $(pixel level1 5 5)"
+[[ $(pixel level1 5 5) == "$LEVEL_1_SKY" ]] || fail "level 1's sky is not showing: $(pixel level1 5 5)"
 
+# A walk of three seconds, then the pondrel slows to a stop.
 hold_key Right 3
-sleep 1.5
-screenshot "$window" walked
+wait_until 5 "the pondrel to stop after the walk" screen_settled "$window" walked
 read -r pose x2 y2 facing <<<"$(find_pondrel walked)"
 [[ -n "$pose" ]] || fail "no pondrel after walking"
 (( x2 > x )) || fail "the pondrel did not move right on the screen ($x -> $x2)"
 (( $(pixels_changed level1 walked) > 5000 )) || fail "the view did not follow the pondrel"
 [[ "$x2" == 400 ]] || fail "the view should follow a walking pondrel at screen x 400; it is at $x2"
 
+# Caught in the air a moment into a held jump.
 xdotool keydown x
 sleep 0.2
 screenshot "$window" jumping

@@ -9,24 +9,6 @@ e2e_begin sky_and_sleep
 DATA="$QUINDLE_BUILD/quindle.dat"
 SOUNDS="$QUINDLE_BUILD/assets/sounds"
 
-# Enter on the title: play begins once the prompt has flashed (1.6 s) and the intro card has
-# rested (1.5 s).
-enter_level_1() {
-  sleep 1
-  press_key Return
-  sleep 3.0
-}
-
-as_bmp() {
-  convert "$ARTIFACTS/$1.png" "BMP3:$ARTIFACTS/$1.bmp"
-}
-
-# Prints "NAME X Y FACING" for the pondrel's picture in screenshot $1.
-find_pondrel() {
-  as_bmp "$1"
-  "$SPRITE_FINDER" "$DATA" "$ARTIFACTS/$1.bmp" | head -n 1
-}
-
 # Fails unless screenshot $1 shows scenery picture $2, $5 times its size, best at ($3, $4),
 # with at least $6 percent of its pixels on the screen showing (tiles may cover the rest).
 expect_scenery_at() {
@@ -42,15 +24,16 @@ since_start() {
   awk -v now="$(date +%s.%N)" -v start="$STARTED" 'BEGIN { printf "%.2f", now - start }'
 }
 
-# Waits until $1 seconds have passed since the attempt began.
-wait_until() {
+# Waits until $1 seconds have passed since the attempt began: the poses are tested on the
+# game's clock.
+sleep_until_second() {
   local left
   left=$(awk -v until="$1" -v now="$(since_start)" 'BEGIN { d = until - now; print (d > 0 ? d : 0) }')
   sleep "$left"
 }
 
 pose_at() {
-  wait_until "$1"
+  sleep_until_second "$1"
   screenshot "$window" "$2"
   read -r pose px py facing <<<"$(find_pondrel "$2")"
   echo "at $(since_start) s: $pose" >>"$ARTIFACTS/poses.txt"
@@ -59,7 +42,8 @@ pose_at() {
 start_game
 window=$(wait_for_window)
 focus_window "$window"
-enter_level_1
+reach_title "$window"
+reach_play "$window"
 STARTED=$(date +%s.%N)
 
 # The camera is at 0 on level 1's start. The clouds drift one step every 2 s; in the first
@@ -83,21 +67,25 @@ pose_at 10.8 asleep
 [[ "$pose" == PONDREL_SLEEP ]] || fail "asleep after 10 s; saw '$pose'"
 
 # Asleep by 10 s, the first snore comes at a multiple of 3 s of the clock, 3 s at most later.
-wait_until 14
+sleep_until_second 14
 screenshot "$window" before_click
 read -r pose px py facing <<<"$(find_pondrel before_click)"
 [[ "$pose" == PONDREL_SLEEP ]] || fail "expected the pondrel still asleep before the click; saw '$pose'"
 # A real click in the middle of the standing picture (the box the poke tests), held a moment
 # so that a frame sees the button down.
 xdotool mousemove --window "$window" $((px + 20)) $((py + 20))
-sleep 0.1
+eval "$(xdotool getwindowgeometry --shell "$window")"
+on_pondrel="X=$((X + px + 20)) Y=$((Y + py + 20))"
+pointer_on_pondrel() { [[ $(xdotool getmouselocation --shell | grep '^[XY]=' | paste -sd' ') == "$on_pondrel" ]]; }
+wait_until 2 "the pointer to reach the pondrel" pointer_on_pondrel
 xdotool mousedown 1
 sleep 0.2
 xdotool mouseup 1
-sleep 0.3
-screenshot "$window" poked
-read -r pose _ _ _ <<<"$(find_pondrel poked)"
-[[ "$pose" == PONDREL_DUCK ]] || fail "a click wakes the sleeper to drowsy; saw '$pose'"
+woken_to_drowsy() {
+  screenshot "$window" poked
+  [[ $(find_pondrel poked | cut -d' ' -f1) == PONDREL_DUCK ]]
+}
+wait_until 2 "a click to wake the sleeper to drowsy (see poked.png)" woken_to_drowsy
 
 close_game_within 2
 [[ "$GAME_STATUS" == 0 ]] || fail "the game ended with status $GAME_STATUS"

@@ -6,7 +6,7 @@ e2e_begin title_tune
 
 start_game
 wait_for_window >/dev/null
-sleep 3
+wait_until 10 "two seconds of sound in the capture" capture_holds $((2 * CAPTURE_BYTES_PER_SECOND))
 close_game_within 2
 [[ "$GAME_STATUS" == 0 ]] || fail "the game ended with status $GAME_STATUS"
 

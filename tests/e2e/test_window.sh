@@ -11,8 +11,9 @@ size=$("$WINDOW_TOOL" size "$TITLE")
 class=$("$WINDOW_TOOL" class "$TITLE")
 [[ "$class" == "quindle Quindle" ]] || fail "window class is '$class', not 'quindle Quindle'"
 xprop -name "$TITLE" WM_HINTS | grep -q "bitmap id # to use for icon" || fail "the window has no icon"
+# Still there a second later: it does not end by itself.
 sleep 1
-kill -0 "$GAME_PID" 2>/dev/null || fail "the game ended by itself: $(cat "$ARTIFACTS/stderr")"
+game_running || fail "the game ended by itself: $(cat "$ARTIFACTS/stderr")"
 screenshot "$window" running
 
 close_game_within 2

@@ -3,6 +3,13 @@
 //   window_tool close TITLE   sends WM_PROTOCOLS / WM_DELETE_WINDOW
 //   window_tool size TITLE    prints "WIDTHxHEIGHT"
 //   window_tool class TITLE   prints the WM_CLASS name and class
+//   window_tool pixel TITLE X Y
+//                             prints the colour shown at (X, Y) as "R,G,B"; cheap enough to
+//                             poll many times a second, where a screenshot is not
+//   window_tool matches TITLE EXPECTED.bmp SHOT.ppm [WxH+X+Y]
+//                             whether the window shows the 24-bit BMP (in the given part), each
+//                             channel within 5 of it as the display's 6 bits per channel
+//                             allow; prints how many pixels differ and saves what it saw
 //   window_tool steal-focus SECONDS
 //                             opens a window of its own, gives it the input focus, as a
 //                             player switching to another program does, and closes it again
@@ -10,33 +17,17 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
+#include <cstdint>
 #include <cstdio>
+#include <fstream>
+#include <vector>
 #include <cstdlib>
 #include <cstring>
 #include <unistd.h>
 
-namespace {
+#include "titled_window.h"
 
-Window find_titled(Display* display, Window parent, const char* title)
-{
-    char* name = nullptr;
-    if (XFetchName(display, parent, &name) && name) {
-        const bool match = std::strcmp(name, title) == 0;
-        XFree(name);
-        if (match)
-            return parent;
-    }
-    Window root_return, parent_return, *children = nullptr;
-    unsigned count = 0;
-    Window found = 0;
-    if (XQueryTree(display, parent, &root_return, &parent_return, &children, &count)) {
-        for (unsigned i = 0; i < count && !found; i++)
-            found = find_titled(display, children[i], title);
-        if (children)
-            XFree(children);
-    }
-    return found;
-}
+namespace {
 
 void send_delete(Display* display, Window window)
 {
@@ -49,6 +40,133 @@ void send_delete(Display* display, Window window)
     event.xclient.data.l[1] = CurrentTime;
     XSendEvent(display, window, False, NoEventMask, &event);
     XFlush(display);
+}
+
+// The channel of a TrueColor pixel under `mask`, scaled to 0..255.
+unsigned channel(unsigned long pixel, unsigned long mask)
+{
+    if (!mask)
+        return 0;
+    unsigned shift = 0;
+    while (!((mask >> shift) & 1))
+        shift++;
+    const unsigned long top = mask >> shift;
+    return static_cast<unsigned>(((pixel & mask) >> shift) * 255 / top);
+}
+
+int print_pixel(Display* display, Window window, int x, int y)
+{
+    XImage* image = XGetImage(display, window, x, y, 1, 1, AllPlanes, ZPixmap);
+    if (!image) {
+        std::fprintf(stderr, "window_tool: cannot read (%d, %d)\n", x, y);
+        return 1;
+    }
+    const unsigned long pixel = XGetPixel(image, 0, 0);
+    std::printf("%u,%u,%u\n", channel(pixel, image->red_mask), channel(pixel, image->green_mask),
+                channel(pixel, image->blue_mask));
+    XDestroyImage(image);
+    return 0;
+}
+
+struct picture {
+    int w = 0, h = 0;
+    std::vector<std::uint8_t> rgb;  // top row first
+};
+
+std::uint32_t little_endian(const std::vector<std::uint8_t>& b, std::size_t at, int bytes)
+{
+    std::uint32_t v = 0;
+    for (int i = bytes - 1; i >= 0; i--)
+        v = (v << 8) | b[at + i];
+    return v;
+}
+
+// Reads the uncompressed 24-bit BMP that Allegro's save_bitmap writes.
+bool read_bmp(const char* path, picture& out)
+{
+    std::ifstream in(path, std::ios::binary);
+    const std::vector<std::uint8_t> b((std::istreambuf_iterator<char>(in)),
+                                      std::istreambuf_iterator<char>());
+    if (b.size() < 54 || b[0] != 'B' || b[1] != 'M' || little_endian(b, 28, 2) != 24)
+        return false;
+    const std::uint32_t offset = little_endian(b, 10, 4);
+    out.w = static_cast<int>(little_endian(b, 18, 4));
+    const auto height = static_cast<std::int32_t>(little_endian(b, 22, 4));
+    out.h = height < 0 ? -height : height;
+    const std::size_t stride = (static_cast<std::size_t>(out.w) * 3 + 3) & ~std::size_t{3};
+    if (b.size() < offset + stride * out.h)
+        return false;
+    out.rgb.resize(static_cast<std::size_t>(out.w) * out.h * 3);
+    for (int y = 0; y < out.h; y++) {
+        const std::size_t row = offset + stride * (height < 0 ? y : out.h - 1 - y);
+        for (int x = 0; x < out.w; x++)
+            for (int c = 0; c < 3; c++)
+                out.rgb[(static_cast<std::size_t>(y) * out.w + x) * 3 + c] = b[row + x * 3 + 2 - c];
+    }
+    return true;
+}
+
+bool grab_window(Display* display, Window window, picture& out)
+{
+    XWindowAttributes attributes;
+    XGetWindowAttributes(display, window, &attributes);
+    XImage* image = XGetImage(display, window, 0, 0, attributes.width, attributes.height,
+                              AllPlanes, ZPixmap);
+    if (!image)
+        return false;
+    out.w = attributes.width;
+    out.h = attributes.height;
+    out.rgb.resize(static_cast<std::size_t>(out.w) * out.h * 3);
+    for (int y = 0; y < out.h; y++)
+        for (int x = 0; x < out.w; x++) {
+            const unsigned long p = XGetPixel(image, x, y);
+            std::uint8_t* at = &out.rgb[(static_cast<std::size_t>(y) * out.w + x) * 3];
+            at[0] = static_cast<std::uint8_t>(channel(p, image->red_mask));
+            at[1] = static_cast<std::uint8_t>(channel(p, image->green_mask));
+            at[2] = static_cast<std::uint8_t>(channel(p, image->blue_mask));
+        }
+    XDestroyImage(image);
+    return true;
+}
+
+void save_ppm(const char* path, const picture& p)
+{
+    std::ofstream out(path, std::ios::binary);
+    out << "P6\n" << p.w << " " << p.h << "\n255\n";
+    out.write(reinterpret_cast<const char*>(p.rgb.data()), static_cast<std::streamsize>(p.rgb.size()));
+}
+
+int print_match(Display* display, Window window, const char* expected_path, const char* shot_path,
+                const char* part)
+{
+    picture expected, shown;
+    if (!read_bmp(expected_path, expected) || !grab_window(display, window, shown)) {
+        std::fprintf(stderr, "window_tool: cannot read %s or the window\n", expected_path);
+        return 2;
+    }
+    save_ppm(shot_path, shown);
+    if (expected.w != shown.w || expected.h != shown.h) {
+        std::printf("%d pixels differ (sizes differ)\n", shown.w * shown.h);
+        return 1;
+    }
+    int w = shown.w, h = shown.h, left = 0, top = 0;
+    if (part && std::sscanf(part, "%dx%d+%d+%d", &w, &h, &left, &top) != 4) {
+        std::fprintf(stderr, "window_tool: the part %s is not WxH+X+Y\n", part);
+        return 2;
+    }
+    constexpr int TOLERANCE = 5;
+    long differing = 0;
+    for (int y = top; y < top + h && y < shown.h; y++)
+        for (int x = left; x < left + w && x < shown.w; x++) {
+            const std::size_t at = (static_cast<std::size_t>(y) * shown.w + x) * 3;
+            for (int c = 0; c < 3; c++)
+                if (std::abs(expected.rgb[at + c] - shown.rgb[at + c]) > TOLERANCE) {
+                    differing++;
+                    break;
+                }
+        }
+    std::printf("%ld pixels differ\n", differing);
+    return differing == 0 ? 0 : 1;
 }
 
 int steal_focus(Display* display, double seconds)
@@ -74,8 +192,12 @@ int steal_focus(Display* display, double seconds)
 
 int main(int argc, char** argv)
 {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: window_tool close|size|class TITLE, or steal-focus SECONDS\n");
+    const bool wants_pixel = argc == 5 && std::strcmp(argv[1], "pixel") == 0;
+    const bool wants_match = (argc == 5 || argc == 6) && std::strcmp(argv[1], "matches") == 0;
+    if (argc != 3 && !wants_pixel && !wants_match) {
+        std::fprintf(stderr, "usage: window_tool close|size|class TITLE, pixel TITLE X Y, "
+                             "matches TITLE EXPECTED.bmp SHOT.ppm [WxH+X+Y], or "
+                             "steal-focus SECONDS\n");
         return 2;
     }
     Display* display = XOpenDisplay(nullptr);
@@ -91,7 +213,12 @@ int main(int argc, char** argv)
         XCloseDisplay(display);
         return 1;
     }
-    if (std::strcmp(argv[1], "close") == 0) {
+    int status = 0;
+    if (wants_pixel) {
+        status = print_pixel(display, window, std::atoi(argv[3]), std::atoi(argv[4]));
+    } else if (wants_match) {
+        status = print_match(display, window, argv[3], argv[4], argc == 6 ? argv[5] : nullptr);
+    } else if (std::strcmp(argv[1], "close") == 0) {
         send_delete(display, window);
     } else if (std::strcmp(argv[1], "size") == 0) {
         XWindowAttributes attributes;
@@ -106,5 +233,5 @@ int main(int argc, char** argv)
         }
     }
     XCloseDisplay(display);
-    return 0;
+    return status;
 }

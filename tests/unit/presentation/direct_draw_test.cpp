@@ -4,16 +4,12 @@
 #include <allegro.h>
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <string>
 #include <vector>
 
-namespace {
+#include "support/owned_bitmap.h"
 
-struct bitmap_deleter {
-    void operator()(BITMAP* b) const { destroy_bitmap(b); }
-};
-using owned_bitmap = std::unique_ptr<BITMAP, bitmap_deleter>;
+namespace {
 
 int differing_pixels(BITMAP* a, BITMAP* b)
 {

@@ -7,14 +7,10 @@
 
 #include "presentation/playfield.h"
 #include "support/fixture_assets.h"
+#include "support/owned_bitmap.h"
 #include "support/recording_seam.h"
 
 namespace {
-
-struct bitmap_deleter {
-    void operator()(BITMAP* b) const { destroy_bitmap(b); }
-};
-using owned_bitmap = std::unique_ptr<BITMAP, bitmap_deleter>;
 
 // A 40 x 40 picture split into two colours, so a flip or a mirror shows.
 owned_bitmap two_tone(int first, int second, bool split_left_right)

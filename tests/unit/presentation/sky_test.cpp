@@ -3,19 +3,14 @@
 
 #include <cmath>
 #include <cstdlib>
-#include <memory>
 #include <vector>
 
 #include "presentation/sky.h"
 #include "support/fixture_assets.h"
+#include "support/owned_bitmap.h"
 #include "support/recording_seam.h"
 
 namespace {
-
-struct bitmap_deleter {
-    void operator()(BITMAP* b) const { destroy_bitmap(b); }
-};
-using owned_bitmap = std::unique_ptr<BITMAP, bitmap_deleter>;
 
 // Puts a picture of the same size made only of the mask colour in place of one of the
 // catalogue's, so that layer draws nothing and the layers under test stand alone.
