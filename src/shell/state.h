@@ -16,12 +16,14 @@ constexpr int JUMPHEIGHT = 100;
 // How many frames a notice shows for.
 constexpr int NOTICE_FRAMES = 60;
 
-// Written by the callbacks on the library's background thread, read by the main loop.
-// `timer` has two writers (the 60 Hz tick and the pause's restore), so it is atomic.
-extern volatile int exit_request;
+// Shared with the callbacks, which run on the library's background thread and on the game's
+// signal watch: `exit_request` and `pause_request` are written there and read by the main
+// loop, and `timer` has two writers (the 60 Hz tick and the pause's restore), so all three are
+// atomic. `other_timer`, the count of frames run, is the main loop's alone.
+extern std::atomic<int> exit_request;
 extern std::atomic<unsigned> timer;
-extern volatile unsigned other_timer;
-extern volatile bool pause_request;
+extern unsigned other_timer;
+extern std::atomic<bool> pause_request;
 
 // Lives as long as the program.
 struct flow_state {

@@ -21,7 +21,7 @@ protected:
         pause_request = false;
     }
     // The focus comes back (or the window is closed) `ticks` ticks after the wait begins.
-    void after_ticks(unsigned ticks, volatile bool* focus_lost, volatile int* closed)
+    void after_ticks(unsigned ticks, std::atomic<bool>* focus_lost, std::atomic<int>* closed)
     {
         const unsigned at = timer.load() + ticks;
         seam.on_tick = [=](unsigned tick) {

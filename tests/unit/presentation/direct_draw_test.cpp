@@ -1,5 +1,4 @@
 #include "presentation/direct_draw.h"
-#include "presentation/window_copy.h"
 
 #include <allegro.h>
 #include <gtest/gtest.h>
@@ -8,17 +7,9 @@
 #include <vector>
 
 #include "support/owned_bitmap.h"
+#include "support/test_pictures.h"
 
 namespace {
-
-int differing_pixels(BITMAP* a, BITMAP* b)
-{
-    int differing = 0;
-    for (int y = 0; y < a->h; y++)
-        for (int x = 0; x < a->w; x++)
-            differing += getpixel(a, x, y) != getpixel(b, x, y);
-    return differing;
-}
 
 struct clip_rect {
     int x1, y1, x2, y2;  // inclusive, as set_clip_rect takes them
@@ -41,22 +32,6 @@ struct drawn_and_expected {
     owned_bitmap drawn;
 };
 
-// A picture whose pixels all differ from their neighbours, so that a row or a column read
-// from the wrong place shows; with `masked`, every third pixel is the mask colour.
-owned_bitmap patterned_picture(int depth, int w, int h, bool masked)
-{
-    owned_bitmap picture(create_bitmap_ex(depth, w, h));
-    for (int y = 0; y < h; y++)
-        for (int x = 0; x < w; x++) {
-            const int colour = depth == 8 ? 1 + (x * 7 + y * 13) % 254
-                                          : makecol_depth(depth, x * 6 % 256, y * 10 % 256,
-                                                          (x * 7 + y * 3) % 256);
-            putpixel(picture.get(), x, y,
-                     masked && (x + 2 * y) % 3 == 0 ? bitmap_mask_color(picture.get())
-                                                    : colour);
-        }
-    return picture;
-}
 
 struct picture_kind {
     int depth, w, h;
@@ -248,58 +223,4 @@ TEST(FilledRectangle, MatchesTheLibrarysRectfill)
             fill_rectangle(bitmaps.drawn.get(), c.x1, c.y1, c.x2, c.y2, colour);
             EXPECT_EQ(bitmaps.differing(), 0) << depth << " bits, " << c.name;
         }
-}
-
-// Showing a frame leaves the window's bitmap holding exactly the frame, and sends it only the
-// rows that differ (and a lone unchanged row between two changed ones), however they lie.
-TEST(ChangedRows, LeaveTheFrameShownAndBlitOnlyTheRowsThatDiffer)
-{
-    struct show_case {
-        const char* name;
-        std::vector<int> changed_rows;  // pixel (last column, row) differs on the window
-        int blitted;
-    };
-    const show_case cases[] = {
-        {"nothing changed", {}, 0},
-        {"the first row, at its last pixel", {0}, 1},
-        {"the last row", {49}, 1},
-        {"one run in the middle", {10, 11, 12}, 3},
-        {"runs apart, the first and last rows among them", {0, 1, 20, 30, 31, 49}, 6},
-        {"two rows with one between, sent with it; one further on alone", {5, 7, 12}, 4},
-    };
-    owned_bitmap frame(create_bitmap(64, 50));
-    for (int y = 0; y < 50; y++)
-        for (int x = 0; x < 64; x++)
-            putpixel(frame.get(), x, y, makecol(x * 4, y * 5, 77));
-    for (const show_case& c : cases) {
-        owned_bitmap window(create_bitmap(64, 50));
-        blit(frame.get(), window.get(), 0, 0, 0, 0, 64, 50);
-        for (int y : c.changed_rows)
-            putpixel(window.get(), 63, y, makecol(255, 255, 255));
-        EXPECT_EQ(show_changed_rows(frame.get(), window.get()), c.blitted) << c.name;
-        EXPECT_EQ(differing_pixels(frame.get(), window.get()), 0) << c.name;
-    }
-}
-
-// A window that is not 32-bit cannot be compared row by row: the whole frame is blitted.
-TEST(ChangedRows, BlitTheWholeFrameToAWindowOfAnotherDepth)
-{
-    owned_bitmap frame(create_bitmap(16, 8));
-    clear_to_color(frame.get(), makecol(10, 200, 30));
-    owned_bitmap window(create_bitmap_ex(16, 16, 8));
-    clear_to_color(window.get(), 0);
-    EXPECT_EQ(show_changed_rows(frame.get(), window.get()), 8);
-    EXPECT_NE(getpixel(window.get(), 15, 7), 0);
-}
-
-// A frame that is not 32-bit has shorter rows than the window's: they are not compared.
-TEST(ChangedRows, BlitTheWholeFrameOfAnotherDepth)
-{
-    const owned_bitmap frame = patterned_picture(16, 16, 8, false);
-    owned_bitmap window(create_bitmap(16, 8));
-    clear_to_color(window.get(), 0);
-    owned_bitmap expected(create_bitmap(16, 8));
-    blit(frame.get(), expected.get(), 0, 0, 0, 0, 16, 8);
-    EXPECT_EQ(show_changed_rows(frame.get(), window.get()), 8);
-    EXPECT_EQ(differing_pixels(expected.get(), window.get()), 0);
 }
