@@ -1,5 +1,5 @@
 // One fixed 60 Hz step of play: controls, movement, camera, idle, drawing, pickups, the frame
-// counters, and one copy of the back buffer to the display; and the frame loop that runs one
+// counters, and the back buffer shown on the display; and the frame loop that runs one
 // such step for every tick that has passed.
 #pragma once
 
@@ -26,5 +26,5 @@ constexpr int MAX_CATCH_UP_FRAMES = 30;
 // until the window is closed; returns how many ran.
 int run_due_frames(game& g);
 
-// Copies the whole back buffer to the display.
+// Shows the back buffer on the display: only the rows that changed since the last frame go.
 void show_screenbuffer(const game& g);
