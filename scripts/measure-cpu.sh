@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # Measures the CPU share of the running game on each of its screens (the title, play standing
 # in level 1, play on the move, the pause, and the game-over card) beside that of a bare Allegro
-# program that clears and shows its whole 800 x 600 back buffer once a tick and otherwise waits
-# with rest(1) (bench/idle/bare_loop), all in the same run under one Xvfb display. Each share is
-# the run time the scheduler gives all of the process's threads (/proc/PID/task/*/schedstat, in
-# nanoseconds): the clock-tick counts of /proc/PID/stat miss much of a thread that wakes a
-# thousand times a second for a few microseconds, as Allegro's background thread does.
+# program that starts the library's input, sound and timer as the game does (so Allegro's thread
+# mixes sound for it too), clears and shows its whole 800 x 600 back buffer once a tick and
+# otherwise waits with rest(1) (bench/idle/bare_loop), all in the same run under one Xvfb
+# display. Each share is the run time the scheduler gives all of the process's threads
+# (/proc/PID/task/*/schedstat, in nanoseconds): the clock-tick counts of /proc/PID/stat miss
+# much of a thread that wakes a thousand times a second for a few microseconds, as Allegro's
+# background thread does.
 # Shares drift by a fifth from one half minute to the next on a shared virtual machine, so the
 # bare loop runs beside the game the whole time (its own window on the same display) and each
 # screen's share is compared with the bare loop's over the same seconds; ROUNDS rounds, and
@@ -19,9 +21,7 @@ work=$(mktemp -d)
 trap 'kill $(jobs -p) 2>/dev/null || true; rm -rf "$work"' EXIT
 
 source "$(dirname "$0")/silent-display.sh"
-
-# Nanoseconds run so far by all the threads of process $1.
-run_time() { cat /proc/"$1"/task/*/schedstat | awk '{ sum += $1 } END { print sum }'; }
+source "$(dirname "$0")/schedstat.sh"
 
 now() { date +%s%N; }
 
