@@ -20,6 +20,9 @@ SOAK_SEED ?= 1
 LONG_PLAY_MINUTES ?= 30
 PREFIX ?= /usr/local
 JOBS ?= $(shell nproc)
+# A new build folder is made for Ninja, which builds the game faster than make; one made
+# before keeps the generator it was made with.
+generator = $(if $(wildcard $(1)/CMakeCache.txt),,-G Ninja)
 
 .PHONY: all deps test-deps package-deps build build-with-tests run test bench install package screenshots soak clean
 
@@ -35,11 +38,11 @@ package-deps:
 	@scripts/install-deps.sh --package
 
 build: deps
-	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DQUINDLE_BUILD_TESTS=OFF
+	cmake -S . -B $(BUILD_DIR) $(call generator,$(BUILD_DIR)) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DQUINDLE_BUILD_TESTS=OFF
 	cmake --build $(BUILD_DIR) -j$(JOBS)
 
 build-with-tests: test-deps
-	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DQUINDLE_BUILD_TESTS=ON
+	cmake -S . -B $(BUILD_DIR) $(call generator,$(BUILD_DIR)) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DQUINDLE_BUILD_TESTS=ON
 	cmake --build $(BUILD_DIR) -j$(JOBS)
 
 run: build
@@ -56,21 +59,21 @@ install: build
 
 # Debian keeps games in /usr/games; the game finds its data in /usr/share/quindle from there.
 package: package-deps
-	cmake -S . -B $(PACKAGE_DIR) -DCMAKE_BUILD_TYPE=Release -DQUINDLE_BUILD_TESTS=OFF \
+	cmake -S . -B $(PACKAGE_DIR) $(call generator,$(PACKAGE_DIR)) -DCMAKE_BUILD_TYPE=Release -DQUINDLE_BUILD_TESTS=OFF \
 	      -DCMAKE_INSTALL_BINDIR=games
 	cmake --build $(PACKAGE_DIR) -j$(JOBS)
 	cd $(PACKAGE_DIR) && cpack -G DEB
 
 # The screenshot generator is built with the tests: it borrows their silent clock and sound.
 screenshots: test-deps
-	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DQUINDLE_BUILD_TESTS=ON
+	cmake -S . -B $(BUILD_DIR) $(call generator,$(BUILD_DIR)) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DQUINDLE_BUILD_TESTS=ON
 	cmake --build $(BUILD_DIR) -j$(JOBS) --target screenshots
 
 # New finds go to $(SOAK_DIR)/fuzz/data_file and .../pondrel; small useful ones are worth
 # keeping in tests/fuzz/corpus/, which every run starts from (with the built data file).
 soak: test-deps
 	$(MAKE) build-with-tests && scripts/long-play.sh $(BUILD_DIR) $(LONG_PLAY_MINUTES)
-	CC=clang CXX=clang++ cmake -S . -B $(SOAK_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	CC=clang CXX=clang++ cmake -S . -B $(SOAK_DIR) $(call generator,$(SOAK_DIR)) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 	    -DQUINDLE_FUZZ=ON -DQUINDLE_BUILD_TESTS=OFF
 	cmake --build $(SOAK_DIR) -j$(JOBS) --target data_file_fuzz
 	mkdir -p $(SOAK_DIR)/fuzz/data_file $(SOAK_DIR)/fuzz/seeds

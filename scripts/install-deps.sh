@@ -8,7 +8,7 @@
 set -euo pipefail
 
 build_and_play=(
-  build-essential cmake pkg-config python3 sox imagemagick
+  build-essential cmake ninja-build pkg-config python3 sox imagemagick
   liballegro4-dev libopenmpt-dev libxpm-dev libx11-dev libasound2-dev
 )
 package=(dpkg-dev file gzip)
