@@ -64,22 +64,13 @@ void act_on_deadlines(long long now)
                     "ending it at once\n");
 }
 
-void report_clock(clock_news news)
+// One line when what is watched stops, one when it runs again.
+void report(clock_news news, const char* stopped, const char* runs_again)
 {
     if (news == clock_news::stopped)
-        say("quindle: the game's clock has stopped for 5 s (a sound device or an X display "
-            "that does not answer stops it); the game waits for it\n");
+        say(stopped);
     else if (news == clock_news::runs_again)
-        say("quindle: the game's clock runs again\n");
-}
-
-void report_library(clock_news news)
-{
-    if (news == clock_news::stopped)
-        say("quindle: Allegro's background thread has been stuck for 5 s (the window, the keys "
-            "and the sound wait on it; a sound device that takes no more sound does this)\n");
-    else if (news == clock_news::runs_again)
-        say("quindle: Allegro's background thread runs again\n");
+        say(runs_again);
 }
 
 void beat(int)
@@ -98,8 +89,15 @@ void* watch(void*)
             request_exit();
         act_on_deadlines(monotonic_ns());
         if (library_watched && n % LOOKS_A_SECOND == 0) {
-            report_clock(look_at_clock(clock, timer.load()));
-            report_library(look_at_clock(library, library_beats.load()));
+            report(look_at_clock(clock, timer.load()),
+                   "quindle: the game's clock has stopped for 5 s (a sound device or an X display "
+                   "that does not answer stops it); the game waits for it\n",
+                   "quindle: the game's clock runs again\n");
+            report(look_at_clock(library, library_beats.load()),
+                   "quindle: Allegro's background thread has been stuck for 5 s (the window, the "
+                   "keys and the sound wait on it; a sound device that takes no more sound does "
+                   "this)\n",
+                   "quindle: Allegro's background thread runs again\n");
         }
     }
 }
