@@ -30,7 +30,10 @@ press_asker asker;
 struct key_states {
     bool held[press_latch::KEYS] = {};
 
-    bool operator()(const key_pair& keys) const { return held_key(keys.first) || held_key(keys.second); }
+    bool operator()(const key_pair& keys) const
+    {
+        return held_key(keys.first) || held_key(keys.second);
+    }
     bool held_key(int key_code) const
     {
         return key_code > 0 && key_code < press_latch::KEYS && held[key_code];

@@ -10,6 +10,7 @@
 #include <charconv>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <set>
 #include <strings.h>
 
@@ -74,8 +75,13 @@ const percent_setting PERCENT_SETTINGS[] = {
     {"effects", &sound_settings::effects},
 };
 
-const std::set<std::string> SECTIONS = {"keys", "joystick", "video", "sound"};
-const std::set<std::string> VIDEO_SETTINGS = {"scale", "fullscreen"};
+// Every section and setting the game knows; others are most likely misspelt.
+const std::map<std::string, std::set<std::string>> KNOWN = {
+    {"keys", {"up", "down", "left", "right", "jump", "run", "backdash", "start"}},
+    {"joystick", {"jump", "run", "backdash", "start"}},
+    {"video", {"scale", "fullscreen"}},
+    {"sound", {"music", "effects"}},
+};
 
 bool whole_number(const std::string& text, int lowest, int highest, int& number)
 {
@@ -123,7 +129,8 @@ public:
 
 private:
     // A setting written but left empty is wrong too; the library reads it as absent.
-    bool value_of(const char* section, const char* name, std::string& value, const std::string& kept)
+    bool value_of(const char* section, const char* name, std::string& value,
+                  const std::string& kept)
     {
         const char* text = get_config_string(section, name, nullptr);
         if (text && *text) {
@@ -239,7 +246,6 @@ private:
                           std::to_string(percent));
     }
 
-    // Sections and settings the game does not know are most likely misspelt.
     void complain_of_strangers()
     {
         const char** names = nullptr;
@@ -248,36 +254,21 @@ private:
             std::string section = names[i];
             if (section.size() >= 2 && section.front() == '[' && section.back() == ']')
                 section = section.substr(1, section.size() - 2);
-            if (!SECTIONS.count(lower(section)))
+            if (!KNOWN.count(lower(section)))
                 complaints.push_back("quindle: " + path + ": [" + section +
                                      "]: not a section of settings; ignored");
         }
         free_config_entries(&names);
-        complain_of_strange_names("keys", [](const std::string& n) {
-            for (const key_setting& s : KEY_SETTINGS)
-                if (n == s.name)
-                    return true;
-            return false;
-        });
-        complain_of_strange_names("joystick", [](const std::string& n) {
-            for (const button_setting& s : BUTTON_SETTINGS)
-                if (n == s.name)
-                    return true;
-            return false;
-        });
-        complain_of_strange_names("video", [](const std::string& n) { return VIDEO_SETTINGS.count(n) > 0; });
-        complain_of_strange_names("sound", [](const std::string& n) {
-            return n == "music" || n == "effects";
-        });
+        for (const auto& [section, known] : KNOWN)
+            complain_of_strange_names(section.c_str(), known);
     }
 
-    template <typename known_name>
-    void complain_of_strange_names(const char* section, known_name known)
+    void complain_of_strange_names(const char* section, const std::set<std::string>& known)
     {
         const char** names = nullptr;
         const int count = list_config_entries(section, &names);
         for (int i = 0; i < count; i++)
-            if (!known(lower(names[i])))
+            if (!known.count(lower(names[i])))
                 complain(section, names[i], "", "not a setting", nullptr);
         free_config_entries(&names);
     }

@@ -20,6 +20,17 @@ for help in -h --help; do
   [[ "$RAN_OUT" == "Usage: quindle [OPTION]..."* ]] || fail "$help does not begin with the usage: $RAN_OUT"
   grep -qxF "$ARTIFACTS/config/quindle/quindle.cfg" <<<"$RAN_OUT" || fail "$help does not name the settings file"
 done
+# With XDG_CONFIG_HOME empty, the settings are looked for under the home folder.
+RAN_OUT=$(env -u DISPLAY XDG_CONFIG_HOME= HOME=/home/player timeout 10 "$GAME" --help)
+grep -qxF "/home/player/.config/quindle/quindle.cfg" <<<"$RAN_OUT" ||
+  fail "with XDG_CONFIG_HOME empty, --help does not name ~/.config/quindle/quindle.cfg: $RAN_OUT"
+
+# The file given with --config is read before the display is looked for.
+printf '[sound]\nmusic = loud\n' >"$ARTIFACTS/loud.cfg"
+run_without_display --config "$ARTIFACTS/loud.cfg"
+[[ $RAN == 1 && "$RAN_ERR" == "quindle: $ARTIFACTS/loud.cfg: [sound] music = loud: not a whole number from 0 to 100; using 100"$'\n'"quindle: cannot start: "* ]] ||
+  fail "--config: status $RAN, stderr '$RAN_ERR'"
+
 for version in -V --version; do
   run_without_display "$version"
   [[ $RAN == 0 && "$RAN_OUT" == "quindle 0.1.0" && -z "$RAN_ERR" ]] ||
