@@ -43,7 +43,7 @@ struct key_states {
 key_states read_keys(unsigned tick)
 {
     key_states states;
-    for (int k = 1; k < press_latch::KEYS; k++) {
+    for (int k = 1; k < KEY_MAX; k++) {
         const bool down = key[k] != 0;
         states.held[k] = taps.key_tapped(device_presses(), k, down, tick) || down;
     }

@@ -316,6 +316,15 @@ bool read_whole_file(const std::string& path, std::string& text, int& error)
     return ok;
 }
 
+// No file there, or a folder on the way that cannot be entered (another user's home): there
+// is no file the player could have meant.
+bool cannot_be_seen(const std::string& path, int error)
+{
+    struct stat status {};
+    return error == ENOENT || error == ENOTDIR ||
+           (error == EACCES && stat(path.c_str(), &status) != 0);
+}
+
 }  // namespace
 
 std::string settings_file_place(const char* xdg_config_home, const char* home)
@@ -338,7 +347,7 @@ void read_settings_file(const std::string& path, bool missing_is_normal, setting
     std::string text;
     int error = 0;
     if (!read_whole_file(path, text, error)) {
-        if (!(error == ENOENT && missing_is_normal))
+        if (!(missing_is_normal && cannot_be_seen(path, error)))
             complaints.push_back("quindle: " + path + ": cannot read it (" + std::strerror(error) +
                                  "); using the default settings");
         return;

@@ -38,8 +38,9 @@ std::string settings_file_place();
 // Reads the settings file at `path` over `chosen`, through the library's own configuration
 // routines; the file is never written. Each setting that is wrong keeps its value in `chosen`
 // and adds one line to `complaints` naming the file, the setting and the value kept; a file
-// that cannot be read adds one line and leaves `chosen` as it was. A file that does not exist
-// adds nothing when `missing_is_normal`, as at its usual place.
+// that cannot be read adds one line and leaves `chosen` as it was. When `missing_is_normal`, as
+// at its usual place, a file that does not exist or lies behind a folder that cannot be entered
+// adds nothing.
 void read_settings_file(const std::string& path, bool missing_is_normal, settings& chosen,
                         std::vector<std::string>& complaints);
 

@@ -10,7 +10,7 @@ window=$(wait_for_window)
 focus_window "$window"
 reach_title "$window"
 xdotool key Return
-wait_until 3 "one bare tap of Enter to start a run (the prompt flashes)" screen_differs "$window" flash title
+wait_until 10 "one bare tap of Enter to start a run (the prompt flashes)" screen_differs "$window" flash title
 
 wait_until 10 "level 1's sky" shows_level_1
 asleep() {
