@@ -31,5 +31,10 @@ sound_seam& sounds();
 // Puts `seam` in place of the real one; nullptr puts the real one back.
 void use_sound_seam(sound_seam* seam);
 
+// The player's levels, in percent of the full level, for everything played on the device from
+// now on: the music player's volume and every sample's are multiplied by them; 0 is silent.
+// What the game passes to the seam is unchanged.
+void set_sound_levels(int music_percent, int effects_percent);
+
 // A sound effect as the game plays them all: centred, at the sample's own rate, once.
 void play_effect(const SAMPLE* sample, int volume = 255);

@@ -41,7 +41,7 @@ void start_from_title(game& g)
 void title_pass(game& g)
 {
     poll_joystick();
-    const controls held = read_controls(g.buttons);
+    const controls held = read_title_controls(g.buttons);
     show_screenbuffer(g);
     record_code_letters(g.flow, held);
     if (take_start_press(g.flow.buttonpress, held))

@@ -450,3 +450,11 @@ start_level_1() {
   done
   fail "level 1 did not begin within 10 s"
 }
+
+# Starts the game from folder $1 with the command line that follows.
+start_game_with() {
+  local folder="$1"
+  shift
+  (cd "$folder" && exec "$GAME" "$@") >"$ARTIFACTS/stdout" 2>"$ARTIFACTS/stderr" &
+  GAME_PID=$!
+}

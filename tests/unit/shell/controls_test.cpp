@@ -11,7 +11,11 @@ namespace {
 class ControlsTest : public testing::Test {
 protected:
     void SetUp() override { release_everything(); }
-    void TearDown() override { release_everything(); }
+    void TearDown() override
+    {
+        release_everything();
+        bind_keys(default_key_bindings());
+    }
     static void release_everything()
     {
         std::memset(const_cast<char*>(key), 0, KEY_MAX);
@@ -172,4 +176,62 @@ TEST_F(ControlsTest, AnotherSourceStandsInForTheDevicesUntilTakenAway)
     const controls from_devices = read_controls(buttons);
     EXPECT_TRUE(from_devices.left);
     EXPECT_FALSE(from_devices.jump);
+}
+
+TEST_F(ControlsTest, BoundKeysPlayInPlaceOfTheGamesOwn)
+{
+    key_bindings keys = default_key_bindings();
+    keys.jump = {KEY_SPACE, KEY_W};
+    keys.start = {KEY_A, 0};
+    bind_keys(keys);
+    const struct {
+        int key_code;
+        bool controls::*field;  // nullptr: holds nothing
+    } cases[] = {{KEY_SPACE, &controls::jump}, {KEY_W, &controls::jump}, {KEY_A, &controls::start},
+                 {KEY_X, nullptr},           {KEY_ENTER, nullptr},     {KEY_LEFT, &controls::left}};
+    for (const auto& c : cases) {
+        key[c.key_code] = 1;
+        const controls held = read_controls(buttons);
+        EXPECT_EQ(held_count(held), c.field ? 1 : 0) << "key " << c.key_code;
+        if (c.field)
+            EXPECT_TRUE(held.*c.field) << "key " << c.key_code;
+        key[c.key_code] = 0;
+    }
+}
+
+// The code is typed with the game's own keys whatever the bindings; the title's start is the
+// bound one.
+TEST_F(ControlsTest, TheTitleReadsTheCodesKeysAndTheBoundStart)
+{
+    key_bindings keys = default_key_bindings();
+    keys.jump = {KEY_SPACE, 0};
+    keys.run = {KEY_X, 0};
+    keys.left = {KEY_J, 0};
+    keys.start = {KEY_A, 0};
+    bind_keys(keys);
+    buttons.jumpbutton = 3;
+    buttons.startbutton = 9;
+    const struct {
+        int key_code;
+        int button;
+        bool controls::*field;  // nullptr: holds nothing on the title
+    } cases[] = {{KEY_X, -1, &controls::jump},    {KEY_Z, -1, &controls::run},
+                 {KEY_LEFT, -1, &controls::left}, {KEY_A, -1, &controls::start},
+                 {KEY_SPACE, -1, nullptr},        {KEY_J, -1, nullptr},
+                 {KEY_ENTER, -1, nullptr},        {0, 0, &controls::jump},
+                 {0, 9, &controls::start},        {0, 3, nullptr},
+                 {0, 7, nullptr}};
+    for (const auto& c : cases) {
+        if (c.key_code)
+            key[c.key_code] = 1;
+        else
+            joy[0].button[c.button].b = 1;
+        const controls held = read_title_controls(buttons);
+        EXPECT_EQ(held_count(held), c.field ? 1 : 0) << "key " << c.key_code << " button " << c.button;
+        if (c.field)
+            EXPECT_TRUE(held.*c.field) << "key " << c.key_code << " button " << c.button;
+        release_everything();
+    }
+    key[KEY_SPACE] = 1;
+    EXPECT_TRUE(read_controls(buttons).jump) << "after the title's read, the bindings are back";
 }
