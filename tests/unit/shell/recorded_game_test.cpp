@@ -15,15 +15,15 @@
 namespace {
 
 // The library's 60 Hz clock on another thread, much faster than 60 Hz: steady, or in bursts of
-// up to 8 ticks after pauses of up to 3 ms. It loses the focus on one tick and regains it on
-// another (0 for never).
+// up to 8 ticks after pauses of up to 3 ms. The window's focus, once lost, comes back 40 ticks
+// after the game has learnt of the loss.
 class ticker {
 public:
-    ticker(outside_world& world, bool bursts, unsigned lose_focus_at = 0,
-           unsigned regain_focus_at = 0)
+    ticker(outside_world& world, bool bursts)
         : thread([=, this, &world] {
               std::mt19937 chance(7);
-              for (unsigned tick = 1; !done; tick++) {
+              unsigned away_for = 0;
+              while (!done) {
                   if (bursts && chance() % 8 == 0)
                       std::this_thread::sleep_for(std::chrono::microseconds(chance() % 3000));
                   else
@@ -31,9 +31,8 @@ public:
                   const unsigned burst = bursts ? 1 + chance() % 8 : 1;
                   for (unsigned i = 0; i < burst; i++)
                       world.tick();
-                  if (tick == lose_focus_at)
-                      world.set_focus_away(true);
-                  if (tick == regain_focus_at)
+                  away_for = world.focus_away && pause_request ? away_for + burst : 0;
+                  if (away_for >= 40)
                       world.set_focus_away(false);
               }
           })
@@ -58,7 +57,8 @@ public:
 };
 
 // The player's hands, by the number of the read: the start press on the title, a walk to the
-// left with jumps, a run and a duck, a start press that pauses or resumes, and the close.
+// left with jumps, a run and a duck, another program taking the focus, which pauses the game,
+// a start press that resumes it, and the close.
 class scripted_hands final : public control_source {
 public:
     explicit scripted_hands(outside_world& world) : world(world) {}
@@ -71,6 +71,8 @@ public:
         held.jump = n % 90 > 70;
         held.run = n > 300 && n < 400;
         held.down = n > 620 && n < 660;
+        if (n == 650)
+            world.set_focus_away(true);
         if (n == CLOSE_AT)
             world.ask_to_end();
         return held;
@@ -112,7 +114,7 @@ journey record_a_game()
     recording_clock clock(delays, world, j, recorder.reads);
     use_clock_seam(&clock);
     {
-        ticker ticks(world, true, 700, 760);
+        ticker ticks(world, true);
         std::srand(j.seed);
         run_program(*stage.g);
     }
@@ -166,6 +168,7 @@ TEST(RecordedGame, PlaysBackScreenForScreenOnAnotherClock)
     EXPECT_GT(looks_finding(j, [](unsigned t) { return t == 0; }), 0);
     ASSERT_EQ(j.outside.size(), 3u);
     EXPECT_EQ(j.outside[0].what, "lose_focus");
+    EXPECT_GT(j.outside[0].read, 650u) << "learnt at a look after it happened";
     EXPECT_EQ(j.outside[2].what, "close");
     EXPECT_NE(j.end.pondrel_x, attempt_state{}.pondrel_x) << "the game got into play";
 
