@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <sstream>
 
 namespace {
@@ -230,6 +231,37 @@ std::uint64_t hash_bitmap(const BITMAP* bitmap)
     return hash;
 }
 
+std::uint64_t display_hasher::hash(const BITMAP* bitmap)
+{
+    BITMAP* b = const_cast<BITMAP*>(bitmap);
+    const int width = b->w * bitmap_color_depth(b) / 32;
+    const bool same_size = width == words && b->h == rows;
+    if (!same_size) {
+        words = width;
+        rows = b->h;
+        pixels.assign(static_cast<std::size_t>(words) * rows, 0);
+        row_starts.assign(static_cast<std::size_t>(rows) + 1, FNV_OFFSET);
+    }
+    const std::size_t row_bytes = static_cast<std::size_t>(words) * 4;
+    int first = same_size ? rows : 0;
+    const auto row = [b](int y) { return reinterpret_cast<const void*>(bmp_read_line(b, y)); };
+    for (int y = 0; y < first; y++)
+        if (std::memcmp(row(y), &pixels[static_cast<std::size_t>(y) * words],
+                        row_bytes) != 0)
+            first = y;
+    std::uint64_t hash = row_starts[first];
+    for (int y = first; y < rows; y++) {
+        row_starts[y] = hash;
+        std::uint32_t* kept = &pixels[static_cast<std::size_t>(y) * words];
+        std::memcpy(kept, row(y), row_bytes);
+        for (int x = 0; x < words; x++)
+            hash = mix(hash, kept[x]);
+    }
+    row_starts[rows] = hash;
+    bmp_unwrite_line(b);
+    return hash;
+}
+
 std::uint64_t fold_hashes(const std::vector<std::uint64_t>& hashes)
 {
     std::uint64_t folded = FNV_OFFSET;
@@ -349,7 +381,7 @@ control_recorder::~control_recorder()
 
 controls control_recorder::read(const joystick_buttons& buttons)
 {
-    frame_hashes.push_back(hash_bitmap(display));
+    frame_hashes.push_back(hasher.hash(display));
     reads.push_back(inner.read(buttons));
     return reads.back();
 }
@@ -368,7 +400,7 @@ control_player::~control_player()
 
 controls control_player::read(const joystick_buttons&)
 {
-    frame_hashes.push_back(hash_bitmap(display));
+    frame_hashes.push_back(hasher.hash(display));
     if (expected && first_difference < 0 && next < expected->size() &&
         frame_hashes.back() != (*expected)[next])
         first_difference = static_cast<long>(next);

@@ -61,6 +61,20 @@ struct journey {
 
 // The display's pixels, hashed.
 std::uint64_t hash_bitmap(const BITMAP* bitmap);
+
+// Gives what hash_bitmap gives for a display hashed again and again, but hashes only from the
+// first row that changed since the last time: a display that stands still (as it does between
+// the pause test and the next frame) costs a comparison, not a hash.
+class display_hasher {
+public:
+    std::uint64_t hash(const BITMAP* bitmap);
+
+private:
+    std::vector<std::uint32_t> pixels;     // the display as last hashed
+    std::vector<std::uint64_t> row_starts;  // the hash before each row, and after the last
+    int words = 0;
+    int rows = 0;
+};
 std::uint64_t fold_hashes(const std::vector<std::uint64_t>& hashes);
 journey_end end_of(const flow_state& flow, const run_state& run, const attempt_state& attempt);
 
@@ -83,6 +97,7 @@ public:
 private:
     control_source& inner;
     const BITMAP* display;
+    display_hasher hasher;
 };
 
 // Feeds recorded reads in order in place of the devices; once they run out, nothing is held
@@ -104,4 +119,5 @@ private:
     const std::vector<controls>& reads;
     const BITMAP* display;
     const std::vector<std::uint64_t>* expected;
+    display_hasher hasher;
 };

@@ -2,9 +2,11 @@
 // this version is refused with a reason, never half read.
 #include "shell/journey.h"
 
+#include <allegro.h>
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <functional>
 
 namespace {
 
@@ -121,4 +123,38 @@ TEST(RecordingText, RefusesWhatIsNotAWholeRecordingOfThisVersion)
         EXPECT_NE(why.find(c.says), std::string::npos) << why;
         EXPECT_EQ(why.find('\n'), std::string::npos) << "one line: " << why;
     }
+}
+
+// The hasher that skips the rows that stayed the same gives hash_bitmap's hash after every
+// change, wherever it is, and after a change is undone.
+TEST(DisplayHasher, GivesTheWholeHashAfterEveryChange)
+{
+    BITMAP* display = create_bitmap(64, 48);
+    BITMAP* other_size = create_bitmap(48, 64);
+    clear_to_color(display, makecol(10, 20, 30));
+    clear_to_color(other_size, makecol(10, 20, 30));
+    display_hasher hasher;
+    const struct {
+        const char* change;
+        std::function<void()> make;
+        BITMAP* hashed;
+    } steps[] = {
+        {"first look", [] {}, display},
+        {"nothing", [] {}, display},
+        {"the last row", [&] { putpixel(display, 63, 47, makecol(1, 1, 1)); }, display},
+        {"the first row", [&] { putpixel(display, 0, 0, makecol(2, 2, 2)); }, display},
+        {"the first row undone", [&] { putpixel(display, 0, 0, makecol(10, 20, 30)); }, display},
+        {"two middle rows", [&] { hline(display, 5, 20, 30, 0); hline(display, 5, 30, 9, 0); },
+         display},
+        {"another bitmap's size", [] {}, other_size},
+        {"back to the first", [] {}, display},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.change);
+        step.make();
+        EXPECT_EQ(hasher.hash(step.hashed), hash_bitmap(step.hashed));
+    }
+    EXPECT_NE(hash_bitmap(display), hash_bitmap(other_size));
+    destroy_bitmap(display);
+    destroy_bitmap(other_size);
 }
