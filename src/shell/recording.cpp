@@ -260,7 +260,7 @@ void recording_clock::look()
 
 playback_clock::playback_clock(clock_seam& inner, outside_world& world, const journey& j,
                                const control_player& player)
-    : inner(inner), world(world), j(j), player(player), start_tick(world.ticks.load())
+    : inner(inner), world(world), j(j), player(player), last_look_tick(world.ticks.load())
 {
 }
 
@@ -276,16 +276,18 @@ void playback_clock::wait_for_tick(unsigned seen)
         look();
 }
 
-// Waits until the world's clock has run as far as the recording's, so that the game plays at
-// its recorded pace; a playback that has fallen behind catches up without waiting.
+// Waits until the world's clock has run on from the last look as far as the recording's did,
+// so that every screen stays up at least as long as it did. A playback that has fallen behind
+// stays behind rather than hurry through what comes next.
 void playback_clock::pace(unsigned ticks)
 {
-    played_ticks += ticks;
     for (;;) {
         const unsigned news = world.news.load();
-        if (static_cast<int>(world.ticks.load() - start_tick - played_ticks) >= 0 ||
-            world.end_asked.load())
+        const unsigned now = world.ticks.load();
+        if (static_cast<int>(now - last_look_tick - ticks) >= 0 || world.end_asked.load()) {
+            last_look_tick = now;
             return;
+        }
         world.wait_for_news(news);
     }
 }
@@ -343,6 +345,11 @@ void recording_file::abandon()
 bool recording_file::open(const std::string& where, std::string& why)
 {
     path = where;
+    struct stat found;
+    if (stat(path.c_str(), &found) == 0 && S_ISDIR(found.st_mode)) {
+        why = "it is a folder";
+        return false;
+    }
     remove_ended_recorders_files(path);
     temp = path + ".tmp." + std::to_string(getpid());
     fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);

@@ -73,7 +73,7 @@ private:
 };
 
 // The clock while a recording is played back: each look takes the recorded ticks and changes,
-// once `world` has ticked as far. The close button and the signals still end the game, at the
+// once `world` has ticked as many times since the last look. The close button and the signals still end the game, at the
 // next look. `trouble` says why the playback stopped when it went another way.
 class playback_clock final : public clock_seam {
 public:
@@ -95,8 +95,7 @@ private:
     const control_player& player;
     std::size_t next = 0;
     std::size_t next_outside = 0;
-    unsigned start_tick = 0;
-    unsigned played_ticks = 0;
+    unsigned last_look_tick = 0;
     bool stopped_by_hand = false;
 };
 

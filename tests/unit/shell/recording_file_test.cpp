@@ -137,8 +137,19 @@ TEST_F(RecordingFileTest, ANewRecorderRemovesWhatEndedRecordersOfTheSameFileLeft
 
 TEST_F(RecordingFileTest, AnUnwritablePlaceIsSaidAtOnce)
 {
-    recording_file file;
-    std::string why;
-    EXPECT_FALSE(file.open((folder / "no such folder" / "run.journey").string(), why));
-    EXPECT_NE(why.find("No such file or directory"), std::string::npos) << why;
+    fs::create_directories(folder / "a folder");
+    const struct {
+        fs::path place;
+        const char* says;
+    } cases[] = {
+        {folder / "no such folder" / "run.journey", "No such file or directory"},
+        {folder / "a folder", "it is a folder"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.place);
+        recording_file file;
+        std::string why;
+        EXPECT_FALSE(file.open(c.place.string(), why));
+        EXPECT_NE(why.find(c.says), std::string::npos) << why;
+    }
 }
