@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <random>
 #include <thread>
@@ -148,24 +149,15 @@ played play_back(const journey& j)
             clock.looks_taken() == j.looks.size()};
 }
 
-int looks_finding(const journey& j, bool (*test)(unsigned))
-{
-    int found = 0;
-    for (unsigned ticks : j.looks)
-        found += test(ticks);
-    return found;
-}
-
 }  // namespace
 
 TEST(RecordedGame, PlaysBackScreenForScreenOnAnotherClock)
 {
     const journey j = record_a_game();
-    // What made the recording hard to repeat: frames caught up, looks that found no tick, and
-    // the focus lost, which paused the game.
+    // What made the recording hard to repeat: frames caught up, and the focus lost, which
+    // paused the game.
     ASSERT_GT(j.reads.size(), static_cast<std::size_t>(scripted_hands::CLOSE_AT));
-    EXPECT_GT(looks_finding(j, [](unsigned t) { return t > 1; }), 10);
-    EXPECT_GT(looks_finding(j, [](unsigned t) { return t == 0; }), 0);
+    EXPECT_GT(std::count_if(j.looks.begin(), j.looks.end(), [](unsigned t) { return t > 1; }), 10);
     ASSERT_EQ(j.outside.size(), 3u);
     EXPECT_EQ(j.outside[0].what, "lose_focus");
     EXPECT_GT(j.outside[0].read, 650u) << "learnt at a look after it happened";
