@@ -1,6 +1,7 @@
 // Quindle: reads the command line and the settings, starts the game, runs it until the window
 // is closed, and shuts it down.
 #include <allegro.h>
+#include <getopt.h>
 
 #include <cstdio>
 
@@ -9,6 +10,7 @@
 #include "main/options.h"
 #include "main/startup.h"
 #include "shell/press_latch.h"
+#include "shell/recording.h"
 #include "shell/settings.h"
 
 namespace {
@@ -65,13 +67,14 @@ int main(int argc, char** argv)
 
     static game g;
     std::string why;
-    if (!start_up(g, why)) {
+    if (!start_recording_or_playback(chosen, why) || !start_up(g, why)) {
         std::fprintf(stderr, "quindle: %s\n", why.c_str());
         return 1;
     }
     use_control_settings(g, chosen);
+    take_over_the_outside(g.display);
     run_program(g);
     shut_down(g);
-    return SUCCESS;
+    return finish_recording_or_playback(end_of(g.flow, g.run, g.attempt));
 }
 END_OF_MAIN()

@@ -24,6 +24,7 @@ constexpr long long LOOK_NS = 100'000'000;
 constexpr int LOOKS_A_SECOND = 10;
 
 std::atomic<long long> exit_requested_ns{0};
+std::atomic<void (*)()> exit_taker{nullptr};
 std::atomic<long long> display_deadline_ns{0};
 std::atomic<bool> library_watched{false};
 // Counts the runs of Allegro's background thread, which serves the window, the keys and the
@@ -143,8 +144,17 @@ void request_exit()
 {
     long long none = 0;
     exit_requested_ns.compare_exchange_strong(none, monotonic_ns());
+    if (void (*take)() = exit_taker.load()) {
+        take();
+        return;
+    }
     exit_request = 1;
     wake_tick_waiters();
+}
+
+void hand_exit_requests_to(void (*take)())
+{
+    exit_taker = take;
 }
 
 void expect_display_answer()

@@ -13,6 +13,11 @@ void start_ending_watch();
 // the shutdown's bound. Safe from any thread.
 void request_exit();
 
+// While a game is recorded or played back, a request to end goes to `take` instead of straight
+// to `exit_request`: the game then learns of it where it looks at the clock, which a playback
+// can repeat. The shutdown's bound still starts with the request.
+void hand_exit_requests_to(void (*take)());
+
 // Around a step that waits for the X display: if it has not answered within 5 s, the game ends
 // with one line and status 1.
 void expect_display_answer();

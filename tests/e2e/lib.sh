@@ -73,10 +73,12 @@ CONF
   export ALSA_CONFIG_PATH="/usr/share/alsa/alsa.conf:$ARTIFACTS/asound.conf"
 }
 
-# Starts the game from folder $1 (the build folder when not given).
+# Starts the game from folder $1 (the build folder when not given), with the options that
+# follow.
 start_game() {
   local folder="${1:-$QUINDLE_BUILD}"
-  (cd "$folder" && exec "$GAME") >"$ARTIFACTS/stdout" 2>"$ARTIFACTS/stderr" &
+  shift $(($# > 0 ? 1 : 0))
+  (cd "$folder" && exec "$GAME" "$@") >"$ARTIFACTS/stdout" 2>"$ARTIFACTS/stderr" &
   GAME_PID=$!
 }
 

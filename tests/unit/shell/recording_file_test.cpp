@@ -1,0 +1,155 @@
+// The recording's file: written beside the chosen file and renamed over it, so that the chosen
+// file is either what it was or the whole new recording, whatever goes wrong.
+#include "shell/recording.h"
+
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class RecordingFileTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        folder = fs::temp_directory_path() / ("recording_file_test." + std::to_string(getpid()));
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+        path = (folder / "run.journey").string();
+    }
+    void TearDown() override { fs::remove_all(folder); }
+
+    static void write(const fs::path& p, const std::string& text) { std::ofstream(p) << text; }
+    static std::string read(const fs::path& p)
+    {
+        std::ifstream in(p);
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+    std::vector<std::string> names() const
+    {
+        std::vector<std::string> found;
+        for (const auto& entry : fs::directory_iterator(folder))
+            found.push_back(entry.path().filename().string());
+        std::sort(found.begin(), found.end());
+        return found;
+    }
+    // The process id of a process that has ended.
+    static pid_t ended_process()
+    {
+        const pid_t child = fork();
+        if (child == 0)
+            _exit(0);
+        waitpid(child, nullptr, 0);
+        return child;
+    }
+
+    fs::path folder;
+    std::string path;
+};
+
+}  // namespace
+
+TEST_F(RecordingFileTest, KeepingReplacesTheFileAndLeavesNothingElse)
+{
+    write(path, "the old recording\n");
+    recording_file file;
+    std::string why;
+    ASSERT_TRUE(file.open(path, why)) << why;
+    EXPECT_EQ(read(path), "the old recording\n") << "replaced only when the game has ended";
+    EXPECT_EQ(file.temporary(), path + ".tmp." + std::to_string(getpid()));
+    ASSERT_TRUE(file.keep("the new recording\n", why)) << why;
+    EXPECT_EQ(read(path), "the new recording\n");
+    EXPECT_EQ(names(), std::vector<std::string>{"run.journey"});
+}
+
+TEST_F(RecordingFileTest, AFailedWriteLeavesTheFileAsItWas)
+{
+    write(path, "the old recording\n");
+    recording_file file;
+    std::string why;
+    ASSERT_TRUE(file.open(path, why)) << why;
+    // A disk that takes no more than 64 bytes.
+    signal(SIGXFSZ, SIG_IGN);
+    rlimit old_limit{};
+    getrlimit(RLIMIT_FSIZE, &old_limit);
+    rlimit small = old_limit;
+    small.rlim_cur = 64;
+    setrlimit(RLIMIT_FSIZE, &small);
+    const bool kept = file.keep(std::string(1000, 'x'), why);
+    setrlimit(RLIMIT_FSIZE, &old_limit);
+    signal(SIGXFSZ, SIG_DFL);
+    EXPECT_FALSE(kept);
+    EXPECT_FALSE(why.empty());
+    EXPECT_EQ(read(path), "the old recording\n");
+    EXPECT_EQ(names(), std::vector<std::string>{"run.journey"}) << "no half file left beside it";
+}
+
+TEST_F(RecordingFileTest, AFolderGoneBeforeTheEndIsSaidNotCrashedOn)
+{
+    recording_file file;
+    std::string why;
+    ASSERT_TRUE(file.open(path, why)) << why;
+    fs::remove_all(folder);
+    EXPECT_FALSE(file.keep("the new recording\n", why));
+    EXPECT_FALSE(why.empty());
+    EXPECT_FALSE(fs::exists(path));
+}
+
+TEST_F(RecordingFileTest, ARecordingNotKeptLeavesNoFileOfItsOwn)
+{
+    write(path, "the old recording\n");
+    {
+        recording_file file;
+        std::string why;
+        ASSERT_TRUE(file.open(path, why)) << why;
+    }
+    EXPECT_EQ(read(path), "the old recording\n");
+    EXPECT_EQ(names(), std::vector<std::string>{"run.journey"});
+}
+
+TEST_F(RecordingFileTest, ANewRecorderRemovesWhatEndedRecordersOfTheSameFileLeft)
+{
+    const std::string ended = "run.journey.tmp." + std::to_string(ended_process());
+    const std::string running = "run.journey.tmp." + std::to_string(getppid());
+    const std::string other_file = "walk.journey.tmp." + std::to_string(ended_process());
+    const std::string not_a_recorders = "run.journey.tmp.old";
+    for (const std::string& name : {ended, running, other_file, not_a_recorders})
+        write(folder / name, "partial");
+    recording_file file;
+    std::string why;
+    ASSERT_TRUE(file.open(path, why)) << why;
+    EXPECT_FALSE(fs::exists(folder / ended));
+    EXPECT_TRUE(fs::exists(folder / running)) << "a recorder still running keeps its file";
+    EXPECT_TRUE(fs::exists(folder / other_file));
+    EXPECT_TRUE(fs::exists(folder / not_a_recorders));
+}
+
+TEST_F(RecordingFileTest, AnUnwritablePlaceIsSaidAtOnce)
+{
+    fs::create_directories(folder / "a folder");
+    const struct {
+        fs::path place;
+        const char* says;
+    } cases[] = {
+        {folder / "no such folder" / "run.journey", "No such file or directory"},
+        {folder / "a folder", "it is a folder"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.place);
+        recording_file file;
+        std::string why;
+        EXPECT_FALSE(file.open(c.place.string(), why));
+        EXPECT_NE(why.find(c.says), std::string::npos) << why;
+    }
+}
