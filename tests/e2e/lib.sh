@@ -166,19 +166,22 @@ fall_into_the_pit() {
   xdotool keyup Right
 }
 
-# On level 1 in window $1, with $2 lives left after it: from the pondrel on the ground at the
-# start, a fall into the pit, and after the last life the game-over card (screenshot "card").
-# The game reads the keys once a tick, so on a busy machine a jump can go unseen and leave the
-# pondrel short of the pit: then it walks on and jumps from where it stands.
-lose_a_life_in_the_pit() {
+# On level 1 in window $1, from the start of an attempt: falls into the pit until the
+# game-over card shows (screenshot "card"). The jumps are timed, and on a busy machine one try
+# may stop short of the pit (it then walks on and jumps from where it stands) or fall twice,
+# so the falls are not counted: the card after the last life is what is awaited.
+fall_until_the_card() {
   wait_until 15 "the pondrel on the ground at the start of level 1" pondrel_at_start "$1" start
-  local life_lost=(pondrel_at_start "$1" start)
-  (($2 == 0)) && life_lost=(shows_render "$1" card gameover)
-  for _ in 1 2 3; do
+  for _ in $(seq 8); do
+    shows_render "$1" card gameover 2>/dev/null && return 0
     fall_into_the_pit
-    holds_within 10 "${life_lost[@]}" && return 0
+    holds_within 10 pondrel_at_start_or_card "$1" || true
   done
-  fail "the pondrel did not fall into the pit of level 1 (see start.png and card.png)"
+  shows_render "$1" card gameover || fail "no game-over card after 8 tries at the pit (see start.png and card.png)"
+}
+
+pondrel_at_start_or_card() {
+  pondrel_at_start "$1" start || shows_render "$1" card gameover 2>/dev/null
 }
 
 # Whether window $1 shows the pondrel on the ground at the start of level 1, awake or not

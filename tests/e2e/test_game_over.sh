@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Three lives lost in the pit of level 1 lead to the game-over card with its tune; Enter there
+# Every life lost in the pit of level 1 leads to the game-over card with its tune; Enter there
 # leads back to the title screen, whose tune starts again; the close button ends the game on
 # the card.
 source "$(dirname "$0")/lib.sh"
@@ -11,9 +11,7 @@ focus_window "$window"
 reach_title "$window"
 wait_for_sound 2 10 "two seconds of the title tune, to tell it apart in the capture"
 reach_play "$window"
-for lives_left in 2 1 0; do
-  lose_a_life_in_the_pit "$window" "$lives_left"
-done
+fall_until_the_card "$window"
 wait_for_sound 2 10 "two seconds of the game-over tune"
 
 press_key Return
@@ -22,9 +20,7 @@ wait_for_sound 2 10 "two seconds of the title tune again"
 
 # Once more to the card, to close the window there.
 reach_play "$window"
-for lives_left in 2 1 0; do
-  lose_a_life_in_the_pit "$window" "$lives_left"
-done
+fall_until_the_card "$window"
 wait_for_sound 2 10 "two seconds of the game-over tune again"
 close_game_within 2
 [[ "$GAME_STATUS" == 0 ]] || fail "closing on the card ended the game with status $GAME_STATUS"

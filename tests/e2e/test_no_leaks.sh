@@ -27,9 +27,7 @@ wait_until 5 "the pause tune to come back with the focus" capture_sounding
 press_key Return
 wait_until 5 "the pause box to go after Enter" shows_no_pause_box "$window" resumed_again
 
-for lives_left in 2 1 0; do
-  lose_a_life_in_the_pit "$window" "$lives_left"
-done
+fall_until_the_card "$window"
 press_key Return
 reach_title "$window"
 reach_play "$window"

@@ -12,19 +12,7 @@ focus_window "$window"
 reach_title "$window"
 reach_intro "$window"
 wait_until 10 "level 1's sky" shows_level_1
-# Falls into level 1's pit until the game-over card shows: the jumps are timed, and on a busy
-# machine one try may fall twice or stop short of the pit, so the falls are not counted here.
-pondrel_at_start_or_card() {
-  pondrel_at_start "$1" start || shows_render "$1" card gameover 2>/dev/null
-}
-wait_until 15 "the pondrel on the ground at the start of level 1" pondrel_at_start "$window" start
-for _ in $(seq 8); do
-  shows_render "$window" card gameover 2>/dev/null && break
-  fall_into_the_pit
-  # Short of the pit, it walks on and jumps from where it stands.
-  holds_within 10 pondrel_at_start_or_card "$window" || true
-done
-shows_render "$window" card gameover || fail "no game-over card after 8 tries at the pit"
+fall_until_the_card "$window"
 # A player looks at the card and at the title for a second, so that a playback watched by
 # screenshots has time to see them.
 hold_key Down 1
