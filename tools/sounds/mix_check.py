@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Mixes the built tunes and effects as Allegro's mixer plays them in the game, and checks the mix.
 
-    mix_check.py --tunes DIR --sounds DIR
+    mix_check.py --tunes DIR --sounds DIR [--halved-voices]
 
 The game mixes at full level: a centred voice at volume v reaches the device at v/255 of its own
 level, times the master volume (200 of 255). Three checks:
@@ -13,6 +13,9 @@ level, times the master volume (200 of 255). Three checks:
 - the quiet effects are heard over the music: their loudest 50 ms between 0.5 and 5 kHz (where
   the ear and small speakers are keenest), at the volume the game plays them, at least at the
   median 50 ms of that band in the tunes they play over.
+
+--halved-voices measures the library's default mixer instead, which halves each centred voice
+(how the game mixed before it asked for the full level).
 """
 
 import argparse
@@ -69,10 +72,10 @@ def tune_audio(lib, folder, name):
     return audio
 
 
-def device_problems(lib, tunes):
+def device_problems(lib, tunes, voice_share):
     title = tune_audio(lib, tunes, "mus_title")
     alone = decibels(rms(title))
-    heard = decibels(rms(title * MASTER))
+    heard = decibels(rms(title * MASTER * voice_share))
     print(f"title tune: {heard:.1f} dBFS RMS at the device, {alone:.1f} alone "
           f"({heard - alone:+.1f} dB)")
     if heard - alone < DEVICE_LEVEL_DB:
@@ -80,7 +83,7 @@ def device_problems(lib, tunes):
     return []
 
 
-def loudest_moment_problems(lib, tunes, effects):
+def loudest_moment_problems(lib, tunes, effects, voice_share):
     storm = tune_audio(lib, tunes, STORM_TUNE)
     thunder = effects["lightning"] * LOUDEST_THUNDER / 255
     others = {name: samples * PLAYED_AT.get(name, 255) / 255 for name, samples in effects.items()
@@ -89,7 +92,7 @@ def loudest_moment_problems(lib, tunes, effects):
     for name, samples in others.items():
         for side in (0, 1):   # above and below centre
             total = (max(peaks(storm[:, channel])[side] for channel in (0, 1))
-                     + peaks(thunder)[side] + peaks(samples)[side]) * MASTER
+                     + peaks(thunder)[side] + peaks(samples)[side]) * MASTER * voice_share
             if total > worst:
                 worst, over = total, name
     print(f"loudest moment ({STORM_TUNE}, thunder at {LOUDEST_THUNDER}, {over} over them): "
@@ -111,6 +114,11 @@ def hearing_problems(lib, tunes, effects):
               f"{margin:+.1f} dB against the music it plays over")
         if margin < 0:
             problems.append(f"{name} sits {-margin:.1f} dB under the music")
+    loudest_music = max(medians.values())
+    quiet = {name for name, _, _ in QUIET_EFFECTS} | NEVER_PLAYED
+    print("the other effects against the loudest level tune: " + ", ".join(
+        f"{name} {decibels(float(window_levels(samples).max())) - decibels(loudest_music):+.1f} dB"
+        for name, samples in effects.items() if name not in quiet))
     return problems
 
 
@@ -118,12 +126,14 @@ def main(argv):
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--tunes", required=True, help="folder of the built NAME.xm tunes")
     parser.add_argument("--sounds", required=True, help="folder of the built NAME.wav effects")
+    parser.add_argument("--halved-voices", action="store_true")
     args = parser.parse_args(argv)
+    voice_share = 0.5 if args.halved_voices else 1.0
     lib = load_library()
     effects = {name[:-4]: read_effect(os.path.join(args.sounds, name))
                for name in sorted(os.listdir(args.sounds)) if name.endswith(".wav")}
-    problems = (device_problems(lib, args.tunes)
-                + loudest_moment_problems(lib, args.tunes, effects)
+    problems = (device_problems(lib, args.tunes, voice_share)
+                + loudest_moment_problems(lib, args.tunes, effects, voice_share)
                 + hearing_problems(lib, args.tunes, effects))
     for problem in problems:
         print(f"  FAIL: {problem}")
