@@ -33,3 +33,6 @@ add_test(NAME sounds_carry_on_small_speakers
 add_test(NAME sounds_mix_heard_and_unclipped
          COMMAND ${QUINDLE_PYTHON} -B ${CMAKE_CURRENT_LIST_DIR}/../../tools/sounds/mix_check.py
                  --tunes ${CMAKE_BINARY_DIR}/assets/music --sounds ${_quindle_sound_out})
+add_test(NAME sounds_mix_check_sums
+         COMMAND ${QUINDLE_PYTHON} -B -m unittest test_mix_check
+         WORKING_DIRECTORY ${CMAKE_CURRENT_LIST_DIR}/../../tools/sounds)

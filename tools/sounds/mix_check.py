@@ -83,8 +83,9 @@ def device_problems(lib, tunes, voice_share):
     return []
 
 
-def loudest_moment_problems(lib, tunes, effects, voice_share):
-    storm = tune_audio(lib, tunes, STORM_TUNE)
+def loudest_moment(storm, effects, voice_share):
+    """The highest peak at the device of the storm's tune, the loudest thunder and one other
+    effect, each at the volume the game plays it; and that effect's name."""
     thunder = effects["lightning"] * LOUDEST_THUNDER / 255
     others = {name: samples * PLAYED_AT.get(name, 255) / 255 for name, samples in effects.items()
               if name != "lightning" and name not in NEVER_PLAYED}
@@ -95,6 +96,11 @@ def loudest_moment_problems(lib, tunes, effects, voice_share):
                      + peaks(thunder)[side] + peaks(samples)[side]) * MASTER * voice_share
             if total > worst:
                 worst, over = total, name
+    return worst, over
+
+
+def loudest_moment_problems(lib, tunes, effects, voice_share):
+    worst, over = loudest_moment(tune_audio(lib, tunes, STORM_TUNE), effects, voice_share)
     print(f"loudest moment ({STORM_TUNE}, thunder at {LOUDEST_THUNDER}, {over} over them): "
           f"peak {decibels(worst):.1f} dBFS at the device")
     return [f"the loudest moment clips ({worst:.2f} of full scale)"] if worst >= 1.0 else []
