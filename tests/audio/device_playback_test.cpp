@@ -283,6 +283,31 @@ TEST_F(device_playback, a_tune_is_heard_again_after_the_master_volume_went_to_ze
     music_stop();
 }
 
+// The mix check reckons an effect at the device as its own level times its volume share and
+// the master volume's: so it is on the device, for the full volume and for the snore's 50.
+TEST_F(device_playback, an_effect_reaches_the_device_at_its_volume_share_of_its_own_level)
+{
+    constexpr int FRAMES = 22050;
+    constexpr double AMPLITUDE = 0.25;
+    SAMPLE* tone = create_sample(16, FALSE, 22050, FRAMES);
+    ASSERT_NE(tone, nullptr);
+    auto* values = static_cast<std::uint16_t*>(tone->data);
+    for (int i = 0; i < FRAMES; ++i) {
+        const double wave = AMPLITUDE * std::sin(2 * M_PI * 1000.0 * i / 22050);
+        values[i] = static_cast<std::uint16_t>(static_cast<int>(std::lround(wave * 32767)) ^ 0x8000);
+    }
+    const double own = AMPLITUDE * 32767 / std::sqrt(2.0);
+    const double master = DIGIVOLUME / 255.0;
+    for (const int volume : {255, 50}) {
+        play_sample(tone, volume, 127, 1000, TRUE);
+        const double heard = rms_while_resting(600);
+        stop_sample(tone);
+        EXPECT_NEAR(20 * std::log10(heard / own), 20 * std::log10(master * volume / 255.0), 0.5)
+            << "dB at volume " << volume;
+    }
+    destroy_sample(tone);
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
