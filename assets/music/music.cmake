@@ -11,7 +11,7 @@ set(_quindle_tune_out ${CMAKE_BINARY_DIR}/assets/music)
 # The player reads at most this many bytes of a tune: small for the screens, larger for levels.
 # How each is played: once through, repeated, or repeated as a level's tune.
 set(QUINDLE_TUNE_LIMITS
-    mus_title:10000:once mus_gameover:10000:once mus_pause:10000:loop mus_credits:10000:loop
+    mus_title:10000:once mus_gameover:10000:once mus_pause:10000:pause mus_credits:10000:loop
     mus_stage1:75000:level mus_stage2:75000:level mus_stage3:75000:level
     mus_stage4:75000:level mus_stage5:75000:level)
 set(QUINDLE_TUNE_FILES)

@@ -1,5 +1,7 @@
 # The game's sound effects: each <name>.sox here is a readable sox recipe, rendered to a
 # 16-bit mono WAV in the build tree by render_sound.cmake. Sets QUINDLE_SOUND_FILES.
+# The loud effects peak at -7.5 dBFS at most: one of them over the storm's tune and the loudest
+# thunder stays under full scale at the game's full mix level (tools/sounds/mix_check.py).
 find_program(QUINDLE_SOX sox REQUIRED)
 
 set(QUINDLE_SOUND_NAMES
@@ -25,3 +27,12 @@ find_program(QUINDLE_PYTHON python3 PATHS /usr/bin NO_DEFAULT_PATH REQUIRED)
 add_test(NAME sounds_carry_on_small_speakers
          COMMAND ${QUINDLE_PYTHON} -B ${CMAKE_CURRENT_LIST_DIR}/../../tools/sounds/measure_sounds.py
                  --check ${QUINDLE_SOUND_FILES})
+
+# The game's whole mix: the title tune at its own level at the device, the loudest moment
+# unclipped, and the quiet effects heard over the tunes they play over.
+add_test(NAME sounds_mix_heard_and_unclipped
+         COMMAND ${QUINDLE_PYTHON} -B ${CMAKE_CURRENT_LIST_DIR}/../../tools/sounds/mix_check.py
+                 --tunes ${CMAKE_BINARY_DIR}/assets/music --sounds ${_quindle_sound_out})
+add_test(NAME sounds_mix_check_sums
+         COMMAND ${QUINDLE_PYTHON} -B -m unittest test_mix_check
+         WORKING_DIRECTORY ${CMAKE_CURRENT_LIST_DIR}/../../tools/sounds)

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <ctime>
 
+#include "audio/mix_level.h"
 #include "audio/music_player.h"
 #include "audio/pxtone.h"
 #include "shell/callbacks.h"
@@ -77,6 +78,7 @@ void start_input()
 void start_sound()
 {
     snd_lib_error_set_handler(ignore_alsa_message);
+    use_full_mix_level();
     install_sound(DIGI_AUTODETECT, MIDI_AUTODETECT, nullptr);
     set_volume(DIGIVOLUME, MIDIVOLUME);
     pxtone_Ready(nullptr, 2, 44100, 16, 0.1f, -1, nullptr);

@@ -19,7 +19,9 @@
 
 #include <unistd.h>
 
+#include "audio/mix_level.h"
 #include "audio/music_player.h"
+#include "shell/state.h"
 #include "support/music_probe.h"
 #include "unit/audio/tiny_module.h"
 
@@ -131,6 +133,28 @@ double level(const std::vector<std::uint16_t>& heard, std::size_t from, std::siz
     return std::sqrt(power / static_cast<double>(count));
 }
 
+// Where `played` starts in the capture, after `from`; 0 when it is not there. The tune starts
+// where sound follows silence; the sound of the test before may still trail into the capture,
+// so each such place is tried against the tune's first moments.
+std::size_t find_start(const std::vector<std::int16_t>& played, const std::vector<std::uint16_t>& heard,
+                       std::size_t from)
+{
+    const std::vector<std::int16_t> opening(played.begin(), played.begin() + 44100 / 5);
+    std::size_t start = 0;
+    double best = -1;
+    for (std::size_t i = from + 64; i + played.size() <= heard.size(); i += 2) {
+        if (heard[i - 2] != 0x8000 || heard[i - 64] != 0x8000 ||
+            (heard[i] == 0x8000 && heard[i + 1] == 0x8000))
+            continue;
+        const double match = correlation(opening, heard, i);
+        if (match > best) {
+            best = match;
+            start = i;
+        }
+    }
+    return best > 0.99 ? start : 0;
+}
+
 // One of the game's own level tunes, heard across both of its joins: where a pass runs on
 // into the next, and where the repeat goes back into the pass a few seconds later.
 TEST_F(device_playback, a_level_tune_goes_on_across_its_joins_with_no_dip_as_the_tune_plays_on)
@@ -150,23 +174,9 @@ TEST_F(device_playback, a_level_tune_goes_on_across_its_joins_with_no_dip_as_the
     std::vector<std::int16_t> going_on = reference_render(level_tune, 2);
     going_on.erase(going_on.begin(), going_on.begin() + 2 * from);
     going_on.resize(5 * SECONDS);  // both joins: at half a second and four seconds later
-    // The tune starts where sound follows silence; the sound of the test before may still
-    // trail into the capture, so each such place is tried against the tune's first moments.
     const std::vector<std::uint16_t> heard = captured_values();
-    const std::vector<std::int16_t> opening(going_on.begin(), going_on.begin() + SECONDS / 10);
-    std::size_t start = 0;
-    double best = -1;
-    for (std::size_t i = captured_before + 64; i + going_on.size() <= heard.size(); i += 2) {
-        if (heard[i - 2] != 0x8000 || heard[i - 64] != 0x8000 ||
-            (heard[i] == 0x8000 && heard[i + 1] == 0x8000))
-            continue;
-        const double match = correlation(opening, heard, i);
-        if (match > best) {
-            best = match;
-            start = i;
-        }
-    }
-    ASSERT_GT(best, 0.99) << "the tune's start not found in the capture";
+    const std::size_t start = find_start(going_on, heard, captured_before);
+    ASSERT_GT(start, 0u) << "the tune's start not found in the capture";
     EXPECT_GT(correlation(going_on, heard, start), 0.999) << "not the tune going on";
 
     for (const std::size_t join : {SECONDS / 2, SECONDS / 2 + 4 * SECONDS}) {
@@ -178,6 +188,34 @@ TEST_F(device_playback, a_level_tune_goes_on_across_its_joins_with_no_dip_as_the
                                  << " s from the join at " << join / SECONDS << " s";
         }
     }
+}
+
+// The game mixes at full level: a centred voice at full volume reaches the device at the
+// master volume's share of the tune's own level, where the library's default halves it.
+TEST_F(device_playback, a_level_tune_reaches_the_device_at_its_own_level_under_the_master_volume)
+{
+    const std::vector<unsigned char> level_tune = file_bytes(QUINDLE_LEVEL_TUNE);
+    ASSERT_FALSE(level_tune.empty());
+    music_read(level_tune.data(), static_cast<int>(level_tune.size()));
+    const std::size_t captured_before = captured_values().size();
+    music_set_loop(true);
+    music_start(0);
+    rest(3000);
+    music_stop();
+
+    constexpr std::size_t SECONDS = 2 * 44100;  // stereo values
+    std::vector<std::int16_t> played = reference_render(level_tune);
+    played.resize(2 * SECONDS);
+    const std::vector<std::uint16_t> heard = captured_values();
+    const std::size_t start = find_start(played, heard, captured_before);
+    ASSERT_GT(start, 0u) << "the tune's start not found in the capture";
+    double power = 0;
+    for (const std::int16_t value : played)
+        power += static_cast<double>(value) * value;
+    const double own = std::sqrt(power / static_cast<double>(played.size()));
+    const double at_device = 20 * std::log10(level(heard, start, played.size()) / own);
+    const double master = 20 * std::log10(DIGIVOLUME / 255.0);
+    EXPECT_NEAR(at_device, master, 0.5) << "dB against the tune rendered alone";
 }
 
 TEST_F(device_playback, stop_and_start_at_the_position_reached_resume_from_that_frame)
@@ -238,11 +276,36 @@ TEST_F(device_playback, a_tune_is_heard_again_after_the_master_volume_went_to_ze
     music_set_loop(true);
     EXPECT_GT(rms_while_resting(1000), 100) << "the tune plays";
     set_volume(0, 0);
-    set_volume(200, 255);
+    set_volume(DIGIVOLUME, 255);
     EXPECT_LT(rms_while_resting(1000), 1) << "the library leaves the voice silent";
     music_keep_volume();
     EXPECT_GT(rms_while_resting(1000), 100) << "heard again";
     music_stop();
+}
+
+// The mix check reckons an effect at the device as its own level times its volume share and
+// the master volume's: so it is on the device, for the full volume and for the snore's 50.
+TEST_F(device_playback, an_effect_reaches_the_device_at_its_volume_share_of_its_own_level)
+{
+    constexpr int FRAMES = 22050;
+    constexpr double AMPLITUDE = 0.25;
+    SAMPLE* tone = create_sample(16, FALSE, 22050, FRAMES);
+    ASSERT_NE(tone, nullptr);
+    auto* values = static_cast<std::uint16_t*>(tone->data);
+    for (int i = 0; i < FRAMES; ++i) {
+        const double wave = AMPLITUDE * std::sin(2 * M_PI * 1000.0 * i / 22050);
+        values[i] = static_cast<std::uint16_t>(static_cast<int>(std::lround(wave * 32767)) ^ 0x8000);
+    }
+    const double own = AMPLITUDE * 32767 / std::sqrt(2.0);
+    const double master = DIGIVOLUME / 255.0;
+    for (const int volume : {255, 50}) {
+        play_sample(tone, volume, 127, 1000, TRUE);
+        const double heard = rms_while_resting(600);
+        stop_sample(tone);
+        EXPECT_NEAR(20 * std::log10(heard / own), 20 * std::log10(master * volume / 255.0), 0.5)
+            << "dB at volume " << volume;
+    }
+    destroy_sample(tone);
 }
 
 }  // namespace
@@ -263,8 +326,9 @@ int main(int argc, char** argv)
         return 1;
     }
     install_timer();
+    use_full_mix_level();  // as the game starts its sound
     install_sound(DIGI_AUTODETECT, MIDI_NONE, nullptr);
-    set_volume(200, 255);
+    set_volume(DIGIVOLUME, 255);
     const int result = RUN_ALL_TESTS();
     remove_sound();
     std::remove(capture_path.c_str());

@@ -3,9 +3,13 @@
 
     check_tunes.py NAME.xm:LIMIT:KIND [...] [--scores DIR] [--wav-dir DIR] [--first-pass-player]
 
-KIND is "once" (played through once), "loop" (repeated) or "level" (a level's tune: repeated,
-60 to 120 s long, at least 12 different melody bars in its score, and as loud as the other
-level tunes within 1.5 dB). Every tune must fit LIMIT bytes, load, last under 180 s, never clip
+KIND is "once" (played through once), "loop" (repeated), "pause" (repeated, and at least 1 dB
+quieter than every level tune) or "level" (a level's tune: repeated, 60 to 120 s long, at least
+12 different melody bars in its score, as loud as the other level tunes within 1.5 dB, and
+within 2 dB of them above 300 Hz, where a laptop's small speakers play). The level tunes must
+sound like different pieces: no two within 8 beats a minute of each other (the pace their
+scores give), and no two pitch-class profiles (the tune's energy from 100 Hz to 2 kHz gathered
+into the twelve notes of the octave) more alike than 0.90 (cosine). Every tune must fit LIMIT bytes, load, last under 180 s, never clip
 and sit centred (DC offset at most 0.1 % of full scale). A tune played once must end in silence.
 A repeated tune must be as long as the player reckons it (or its repeats drift) and must repeat
 as the tune going on: around each join no 50 ms window more than 6 dB below the two seconds
@@ -26,7 +30,7 @@ import wave
 
 import numpy as np
 
-from score import channel_bars, parse_score
+from score import beats_per_minute, channel_bars, parse_score
 
 RATE = 44100
 CARRIED_SECONDS = 4                  # as the game's tune library carries into the next pass
@@ -34,6 +38,12 @@ LONGEST_TUNE_SECONDS = 180
 LEVEL_LOOP_SECONDS = (60, 120)
 LEVEL_MELODY_BARS = 12
 LEVEL_LOUDNESS_SPREAD_DB = 1.5
+SMALL_SPEAKER_HZ = 300
+LEVEL_TREBLE_SPREAD_DB = 2.0         # above SMALL_SPEAKER_HZ
+LEVEL_TEMPO_GAP_BPM = 8
+LEVEL_LARGEST_LIKENESS = 0.90
+KEY_BAND_HZ = (100, 2000)
+PAUSE_UNDER_LEVELS_DB = 1.0
 LARGEST_DC = 0.001
 JOIN_DIP_DB = -6.0
 SILENCE_LEVEL = 10 ** (-60 / 20)
@@ -89,6 +99,28 @@ def decibels(value):
 
 def rms(samples):
     return float(np.sqrt(np.mean(np.square(samples, dtype=np.float64)))) if len(samples) else 0.0
+
+
+def band_only(samples, low, high):
+    """The samples with every frequency outside [low, high) taken out."""
+    spectrum = np.fft.rfft(samples, axis=0)
+    frequencies = np.fft.rfftfreq(len(samples), 1 / RATE)
+    spectrum[(frequencies < low) | (frequencies >= high)] = 0
+    return np.fft.irfft(spectrum, len(samples), axis=0)
+
+
+def pitch_profile(samples):
+    """The energy between KEY_BAND_HZ gathered into the twelve pitch classes, A first."""
+    power = np.abs(np.fft.rfft(samples.mean(axis=1))) ** 2
+    frequencies = np.fft.rfftfreq(len(samples), 1 / RATE)
+    low, high = KEY_BAND_HZ
+    inside = (frequencies >= low) & (frequencies <= high)
+    classes = np.round(12 * np.log2(frequencies[inside] / 440)).astype(int) % 12
+    return np.bincount(classes, power[inside], 12)
+
+
+def likeness(a, b):
+    return float(a @ b / (np.linalg.norm(a) * np.linalg.norm(b)))
 
 
 def longest_silence(samples):
@@ -154,12 +186,15 @@ class Tune:
         spectrum = np.abs(np.fft.rfft(self.pass_audio.mean(axis=1), axis=0)) ** 2
         frequencies = np.fft.rfftfreq(len(self.pass_audio), 1 / RATE)
         self.low_share = float(spectrum[frequencies < 250].sum() / spectrum.sum())
+        self.treble_db = decibels(rms(band_only(self.pass_audio, SMALL_SPEAKER_HZ, RATE)))
+        self.profile = pitch_profile(self.pass_audio)
         self.join = [join_figures(self.heard, join) for join in self.joins]
 
     def summary(self, kind):
         line = (f"{self.name}: {self.size} bytes, {self.seconds:.2f} s, RMS {self.rms_db:.1f} dB, "
                 f"peak {decibels(self.peak):.1f} dBFS, DC {100 * self.dc:.2f} %, "
                 f"below 250 Hz {100 * self.low_share:.0f} %, "
+                f"above {SMALL_SPEAKER_HZ} Hz {self.treble_db:.1f} dB, "
                 f"longest silence {self.silence:.2f} s")
         if kind != "once":
             dips = ", ".join(f"{dip:.1f} dB/{1000 * silence:.0f} ms" for dip, silence in self.join)
@@ -205,6 +240,53 @@ def problems_of(tune, limit, kind, score):
     return problems
 
 
+def spread(figures):
+    return max(figures) - min(figures) if figures else 0.0
+
+
+def level_problems(levels):
+    """Prints how the level tunes stand to each other; returns what fails."""
+    if not levels:
+        return []
+    problems = []
+    loudness = spread([tune.rms_db for tune, _ in levels])
+    treble = spread([tune.treble_db for tune, _ in levels])
+    print(f"level tunes: loudness spread {loudness:.1f} dB, above {SMALL_SPEAKER_HZ} Hz "
+          f"{treble:.1f} dB")
+    if loudness > LEVEL_LOUDNESS_SPREAD_DB:
+        problems.append(f"level tunes differ by more than {LEVEL_LOUDNESS_SPREAD_DB} dB")
+    if treble > LEVEL_TREBLE_SPREAD_DB:
+        problems.append(f"level tunes differ by more than {LEVEL_TREBLE_SPREAD_DB} dB above "
+                        f"{SMALL_SPEAKER_HZ} Hz")
+    pairs = [(a, b) for i, a in enumerate(levels) for b in levels[i + 1:]]
+    if all(score is not None for _, score in levels):
+        print("  tempi: " + ", ".join(f"{tune.name} {beats_per_minute(score):.1f}"
+                                      for tune, score in levels) + " beats a minute")
+        for (one, one_score), (other, other_score) in pairs:
+            gap = abs(beats_per_minute(one_score) - beats_per_minute(other_score))
+            if gap < LEVEL_TEMPO_GAP_BPM:
+                problems.append(f"{one.name} and {other.name} are {gap:.1f} beats a minute apart")
+    for (one, _), (other, _) in pairs:
+        alike = likeness(one.profile, other.profile)
+        print(f"  pitch classes of {one.name} and {other.name}: {alike:.2f} alike")
+        if alike > LEVEL_LARGEST_LIKENESS:
+            problems.append(f"{one.name} and {other.name} share their key and harmony ({alike:.2f})")
+    return problems
+
+
+def pause_problems(pauses, levels):
+    if not levels:
+        return []
+    problems = []
+    quietest = min(tune.rms_db for tune, _ in levels)
+    for pause in pauses:
+        under = quietest - pause.rms_db
+        print(f"{pause.name}: {under:.1f} dB under the quietest level tune")
+        if under < PAUSE_UNDER_LEVELS_DB:
+            problems.append(f"{pause.name} is not {PAUSE_UNDER_LEVELS_DB} dB under the level tunes")
+    return problems
+
+
 def save_wav(path, samples):
     with wave.open(path, "wb") as out:
         out.setnchannels(2)
@@ -222,7 +304,7 @@ def main(argv):
     args = parser.parse_args(argv)
     lib = load_library()
     failed = False
-    level_loudness = {}
+    levels, pauses = [], []          # (tune, score)
     for entry in args.tunes:
         path, limit, kind = entry.rsplit(":", 2)
         with open(path, "rb") as source:
@@ -244,15 +326,15 @@ def main(argv):
             print(f"  FAIL: {problem}")
         failed = failed or bool(problems)
         if kind == "level":
-            level_loudness[tune.name] = tune.rms_db
+            levels.append((tune, score))
+        if kind == "pause":
+            pauses.append(tune)
         if args.wav_dir:
             save_wav(os.path.join(args.wav_dir, tune.name + ".wav"), tune.heard)
-    if level_loudness:
-        spread = max(level_loudness.values()) - min(level_loudness.values())
-        print(f"level tunes: loudness spread {spread:.1f} dB")
-        if spread > LEVEL_LOUDNESS_SPREAD_DB:
-            print(f"  FAIL: level tunes differ by more than {LEVEL_LOUDNESS_SPREAD_DB} dB")
-            failed = True
+    problems = level_problems(levels) + pause_problems(pauses, levels)
+    for problem in problems:
+        print(f"  FAIL: {problem}")
+    failed = failed or bool(problems)
     return 1 if failed else 0
 
 

@@ -6,6 +6,7 @@ A score is a line-oriented text file ("#" at a line's start or after a space sta
     speed   6            ticks per row
     tempo   150          beats per minute, as trackers count them (a row lasts 2.5 * speed / tempo s)
     bar     16           rows to a bar, for the reader and for counting the melody's bars
+    beat    4            rows to a beat (4 when not given): with speed and tempo, the tune's pace
     global  48           the tune's overall volume, 0..64 (64 when not given)
     ends    fade         played once: the last row fades to silence; without it the tune loops,
                          its end running on into its start
@@ -70,6 +71,7 @@ class Score:
     speed: int = 6
     tempo: int = 125
     bar: int = 16
+    beat: int = 4
     global_volume: int = 64
     fades: bool = False
     instruments: list = field(default_factory=list)
@@ -170,7 +172,7 @@ def parse_score(text, source="score"):
         keyword, args = words[0], words[1:]
         if keyword == "title":
             score.title = " ".join(args)
-        elif keyword in ("speed", "tempo", "bar"):
+        elif keyword in ("speed", "tempo", "bar", "beat"):
             setattr(score, keyword, int(args[0]))
         elif keyword == "global":
             score.global_volume = int(args[0])
@@ -253,6 +255,11 @@ def build_rows(pattern, channels, instruments, source):
     if not 1 <= rows <= 256:
         raise ScoreError(f"{source}: pattern {name} has {rows} rows (1 to 256 allowed)")
     return [[columns[c][r] if c in columns else Cell() for c, _ in channels] for r in range(rows)]
+
+
+def beats_per_minute(score):
+    """The pace a listener counts: a row lasts 2.5 * speed / tempo seconds."""
+    return 60 / (score.beat * 2.5 * score.speed / score.tempo)
 
 
 def channel_bars(score, channel):

@@ -3,8 +3,11 @@
 import struct
 import unittest
 
-from score import KEY_OFF, ScoreError, channel_bars, parse_score
-from check_tunes import RATE, join_figures
+from types import SimpleNamespace
+
+from score import KEY_OFF, ScoreError, beats_per_minute, channel_bars, parse_score
+from check_tunes import (RATE, join_figures, level_problems, likeness, pause_problems,
+                         pitch_profile)
 from write_xm import make_sample, module_bytes, pack_row
 
 HEADER = """
@@ -146,6 +149,79 @@ class JoinMeasure(unittest.TestCase):
         # too short for a 50 ms window to fall wholly in it, the gap is heard as silence
         self.assertGreater(join_figures(gap, RATE)[1], 0)
         self.assertLess(join_figures(faded, RATE)[0], -6.0)
+
+
+class Pace(unittest.TestCase):
+    def test_the_pace_counts_the_rows_of_a_beat(self):
+        for speed, tempo, beat, expected in [(6, 125, 4, 125.0), (5, 125, 4, 150.0),
+                                             (8, 150, 3, 150.0), (11, 250, 4, 136.4)]:
+            score = parse_score(HEADER + f"speed {speed}\ntempo {tempo}\nbeat {beat}\n"
+                                "pattern p\nmelody: C4\norder p")
+            self.assertAlmostEqual(beats_per_minute(score), expected, places=1)
+
+
+def chord(*frequencies, seconds=1.0):
+    import numpy as np
+    t = np.arange(int(seconds * RATE)) / RATE
+    wave = sum(0.1 * np.sin(2 * np.pi * f * t) for f in frequencies)
+    return np.stack([wave, wave], axis=1)
+
+
+C_MAJOR = (261.63, 329.63, 392.00)
+F_SHARP_MAJOR = (369.99, 466.16, 554.37)
+A_MINOR = (220.00, 261.63, 329.63)
+
+
+class Likeness(unittest.TestCase):
+    def test_a_chord_falls_into_its_own_pitch_classes(self):
+        profile = pitch_profile(chord(*C_MAJOR))
+        self.assertEqual(sorted(profile.argsort()[-3:]), [3, 7, 10])   # C, E and G, A first
+
+    def test_the_same_harmony_is_alike_a_distant_one_is_not(self):
+        c = pitch_profile(chord(*C_MAJOR))
+        self.assertGreater(likeness(c, pitch_profile(chord(*(2 * f for f in C_MAJOR)))), 0.99)
+        self.assertGreater(likeness(c, pitch_profile(chord(*A_MINOR))), 0.5)
+        self.assertLess(likeness(c, pitch_profile(chord(*F_SHARP_MAJOR))), 0.1)
+
+
+def level(name, bpm, rms_db=-22.0, treble_db=-24.0, harmony=C_MAJOR):
+    tune = SimpleNamespace(name=name, rms_db=rms_db, treble_db=treble_db,
+                           profile=pitch_profile(chord(*harmony, seconds=0.5)))
+    return tune, SimpleNamespace(beat=4, speed=6, tempo=bpm)
+
+
+class LevelTunesTogether(unittest.TestCase):
+    def problems(self, *levels):
+        import contextlib
+        import io
+        with contextlib.redirect_stdout(io.StringIO()):
+            return level_problems(list(levels))
+
+    def test_distinct_pieces_pass(self):
+        self.assertEqual(self.problems(level("a", 120), level("b", 128, harmony=F_SHARP_MAJOR)), [])
+
+    def test_each_shortfall_is_named(self):
+        cases = [
+            ("beats a minute apart", [level("a", 120), level("b", 127, harmony=F_SHARP_MAJOR)]),
+            ("key and harmony", [level("a", 120), level("b", 140)]),
+            ("more than 1.5 dB", [level("a", 120, rms_db=-20.0),
+                                  level("b", 140, rms_db=-21.6, harmony=F_SHARP_MAJOR)]),
+            ("above 300 Hz", [level("a", 120, treble_db=-22.0),
+                              level("b", 140, treble_db=-24.1, harmony=F_SHARP_MAJOR)]),
+        ]
+        for expected, levels in cases:
+            with self.subTest(expected):
+                problems = self.problems(*levels)
+                self.assertEqual(len(problems), 1, problems)
+                self.assertIn(expected, problems[0])
+
+    def test_the_pause_sits_a_decibel_under_the_quietest_level_tune(self):
+        import contextlib
+        import io
+        levels = [level("a", 120, rms_db=-21.0), level("b", 140, rms_db=-22.0)]
+        with contextlib.redirect_stdout(io.StringIO()):
+            self.assertEqual(pause_problems([SimpleNamespace(name="p", rms_db=-23.0)], levels), [])
+            self.assertEqual(len(pause_problems([SimpleNamespace(name="p", rms_db=-22.5)], levels)), 1)
 
 
 if __name__ == "__main__":
