@@ -2,6 +2,8 @@
 
 #include <allegro.h>
 
+#include "shell/picture_place.h"
+
 namespace {
 
 // The second stick of the first pad: axis 0 is horizontal, axis 1 vertical.
@@ -58,6 +60,7 @@ controls read_devices(const joystick_buttons& buttons)
     held.left_button = (mouse_b & 1) != 0;
     held.pointer_x = mouse_x;
     held.pointer_y = mouse_y;
+    held.left_button = pointer_to_picture(held.pointer_x, held.pointer_y) && held.left_button;
     return held;
 }
 
