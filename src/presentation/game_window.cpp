@@ -101,9 +101,8 @@ bool give_fullscreen_size()
 
 // The new screen starts black: the next show sends the whole picture, bars too, and the
 // pointer is read through the picture's new place.
-void take_new_screen(game_window& window, BITMAP*& display)
+void take_new_screen(game_window& window)
 {
-    display = screen;
     forget_window(window.copy);
     set_current_picture_place(place_picture(screen->w, screen->h));
 }
@@ -121,13 +120,11 @@ int window_scale(const window_settings& chosen, int desktop_width, int desktop_h
     return scale;
 }
 
-bool open_game_window(game_window& window, const window_settings& chosen, const char* title,
-                      std::string& why)
+bool open_game_window(game_window& window, const char* title, std::string& why)
 {
-    window.chosen = chosen;
     set_color_depth(32);
-    window.fullscreen = chosen.fullscreen && give_fullscreen_size();
-    if (!window.fullscreen && !give_windowed_size(chosen)) {
+    window.fullscreen = window.chosen.fullscreen && give_fullscreen_size();
+    if (!window.fullscreen && !give_windowed_size(window.chosen)) {
         why = std::string("cannot open the window (") + std::to_string(SCREENWIDTH) + " x " +
               std::to_string(SCREENHEIGHT) + " times its scale): " + allegro_error;
         return false;
@@ -136,8 +133,7 @@ bool open_game_window(game_window& window, const window_settings& chosen, const 
     if (window.fullscreen)
         ask_to_cover_the_screen(true);
     window.open = true;
-    BITMAP* display = nullptr;
-    take_new_screen(window, display);
+    take_new_screen(window);
     return true;
 }
 
@@ -157,17 +153,15 @@ void tend_game_window(game_window& window, BITMAP*& display)
 
 void set_fullscreen(game_window& window, bool on, BITMAP*& display)
 {
-    if (on) {
-        if (!change_keeping_focus(give_fullscreen_size)) {
-            change_keeping_focus([&] { return give_windowed_size(window.chosen); });
-            take_new_screen(window, display);
-            return;
-        }
-        ask_to_cover_the_screen(true);
-    } else {
+    const auto windowed = [&] { return give_windowed_size(window.chosen); };
+    if (!on)
         ask_to_cover_the_screen(false);
-        change_keeping_focus([&] { return give_windowed_size(window.chosen); });
-    }
-    window.fullscreen = on;
-    take_new_screen(window, display);
+    const bool covering = on && change_keeping_focus(give_fullscreen_size);
+    if (!covering)
+        change_keeping_focus(windowed);
+    if (covering)
+        ask_to_cover_the_screen(true);
+    window.fullscreen = covering;
+    take_new_screen(window);
+    display = screen;
 }

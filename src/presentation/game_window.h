@@ -24,9 +24,9 @@ constexpr int LARGEST_SCALE = 4;
 // 90 % of the desktop's width and height, and 1 where none does.
 int window_scale(const window_settings& chosen, int desktop_width, int desktop_height);
 
-// Opens the window as `chosen` asks, with `title`; `why` says what failed.
-bool open_game_window(game_window& window, const window_settings& chosen, const char* title,
-                      std::string& why);
+// Opens the window as `window.chosen` asks, with `title`; `why` says what failed. Where the
+// whole screen cannot be had, the window opens at its scale.
+bool open_game_window(game_window& window, const char* title, std::string& why);
 
 // Whether F11 went down since the last look; `held_before` keeps what that look saw.
 bool fullscreen_key_pressed(bool& held_before);
@@ -34,6 +34,6 @@ bool fullscreen_key_pressed(bool& held_before);
 // A press of F11 turns fullscreen on or off; `display` then names the new screen.
 void tend_game_window(game_window& window, BITMAP*& display);
 
-// Fullscreen on or off; `display` then names the new screen. Where the screen cannot be had
-// the window stays as it was.
+// Fullscreen on or off; `display` then names the new screen. Where the whole screen cannot be
+// had, the window stays at its scale.
 void set_fullscreen(game_window& window, bool on, BITMAP*& display);

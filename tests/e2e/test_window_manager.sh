@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Under a real window manager (openbox): F11 asks it for the standard fullscreen state, and the
 # window then covers the screen; F11 again drops the state and gives the 800 x 600 window back.
+# Started with --fullscreen, the window has the state from the start.
 source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/window_steps.sh"
 E2E_SCREEN=1920x1080x24
@@ -38,4 +39,13 @@ wait_until 5 "the title in the window again" shows_scaled title_back title
 
 close_game_within 2
 [[ "$GAME_STATUS" == 0 ]] || fail "the game ended with status $GAME_STATUS"
-echo "openbox: F11 set _NET_WM_STATE_FULLSCREEN and 1920x1080 at the corner; F11 dropped it and gave 800x600 back"
+
+GAME_OPTIONS=(--fullscreen)
+start_game
+window=$(wait_for_window)
+wait_until 5 "the fullscreen state from the start" fullscreen_state
+wait_until 5 "the window to cover the screen from the start" covers_the_screen
+wait_until 20 "the title filling the screen's height from the start" shows_scaled title_from_start title
+close_game_within 2
+[[ "$GAME_STATUS" == 0 ]] || fail "the game started covering the screen ended with status $GAME_STATUS"
+echo "openbox: F11 set _NET_WM_STATE_FULLSCREEN and 1920x1080 at the corner; F11 dropped it and gave 800x600 back; --fullscreen had it from the start"

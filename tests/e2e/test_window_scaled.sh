@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The game at twice its size: a 1600 x 1200 window showing each picture pixel as a 2 x 2
-# block. F11 covers the screen (the picture as large as fits, black bars beside it) and gives
-# the window back, on the title and in play; a click where the sleeping pondrel is drawn wakes
-# it, in the window and covering the screen.
+# block. F11 covers the screen (the picture as large as fits, black bars beside it, the window's
+# new shared memory private) and gives the window back, on the title and in play; a click
+# where the sleeping pondrel is drawn wakes it, in the window and covering the screen.
 source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/window_steps.sh"
 E2E_SCREEN=1920x1200x24
@@ -19,6 +19,12 @@ wait_for_sound 1 10 "a second of the title tune"
 press_f11_for 1920x1200
 window_at_corner "$window" || fail "the fullscreen window is not at the screen's corner"
 wait_until 5 "the title covering the screen, bars beside it" shows_scaled title_covering title
+# Each size has new memory shared with the X server: it is made private too.
+awk -v pid="$GAME_PID" 'NR > 1 && $5 == pid { print $2, $3 }' /proc/sysvipc/shm >"$ARTIFACTS/segments"
+[[ -s "$ARTIFACTS/segments" ]] || fail "the game shares no memory with the X server: nothing to check"
+while read -r id perms; do
+  ((8#$perms & 8#077)) && fail "segment $id, made for the screen's size, is open to other users (mode $perms)"
+done <"$ARTIFACTS/segments"
 press_f11_for 1600x1200
 wait_until 5 "the title back at twice its size" shows_scaled title_back title
 
