@@ -19,6 +19,9 @@ int show_changed_rows(BITMAP* from, BITMAP* to);
 
 // The largest 4:3 place for the picture on a window of `width` x `height`, centred: the whole
 // window when it is a multiple of the picture, bars beside or above and below it otherwise.
+// The place need not be a whole multiple: on a 1920 x 1080 screen the largest whole one is the
+// picture's own size, a small picture in a wide black frame, where 1440 x 1080 fills the
+// screen's height with blocks one pixel apart in size.
 picture_place place_picture(int width, int height);
 
 // What a window larger than the picture last showed, kept at the picture's size so that a
