@@ -125,8 +125,7 @@ bool open_game_window(game_window& window, const char* title, std::string& why)
     set_color_depth(32);
     window.fullscreen = window.chosen.fullscreen && give_fullscreen_size();
     if (!window.fullscreen && !give_windowed_size(window.chosen)) {
-        why = std::string("cannot open the window (") + std::to_string(SCREENWIDTH) + " x " +
-              std::to_string(SCREENHEIGHT) + " times its scale): " + allegro_error;
+        why = std::string("cannot open the game's window: ") + allegro_error;
         return false;
     }
     set_window_title(title);

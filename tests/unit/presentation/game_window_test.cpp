@@ -1,6 +1,10 @@
 #include "presentation/game_window.h"
 
+#include <allegro.h>
 #include <gtest/gtest.h>
+
+#include <cstddef>
+#include <iterator>
 
 TEST(WindowScale, TheChosenScaleWithinOneToFourOrTheLargestThatFitsTheDesktop)
 {
@@ -25,4 +29,20 @@ TEST(WindowScale, TheChosenScaleWithinOneToFourOrTheLargestThatFitsTheDesktop)
     };
     for (const auto& c : cases)
         EXPECT_EQ(window_scale(c.chosen, c.desktop_width, c.desktop_height), c.scale) << c.name;
+}
+
+// F11 acts once per press however long it is held; only a release arms the next press.
+TEST(FullscreenKey, APressActsOnceAndTheReleaseArmsTheNext)
+{
+    const struct {
+        bool down;
+        bool pressed;
+    } looks[] = {{false, false}, {true, true},  {true, false},
+                 {false, false}, {true, true},  {false, false}};
+    bool held_before = false;
+    for (std::size_t i = 0; i < std::size(looks); i++) {
+        key[KEY_F11] = looks[i].down;
+        EXPECT_EQ(fullscreen_key_pressed(held_before), looks[i].pressed) << "look " << i;
+    }
+    key[KEY_F11] = 0;
 }
