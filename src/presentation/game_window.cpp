@@ -67,6 +67,21 @@ void give_focus_back()
     XUNLOCK();
 }
 
+// Allegro lets go of every key when the window loses the focus; the keys the player still
+// holds are pressed again, so that a run or a jump goes on through a change of size.
+void press_held_keys_again()
+{
+    char held[32];
+    XLOCK();
+    XQueryKeymap(_xwin.display, held);
+    for (int code = 0; code < 256; code++) {
+        const int scancode = _xwin.keycode_to_scancode[code];
+        if ((held[code / 8] >> (code % 8) & 1) && scancode > 0 && scancode < KEY_MAX && !key[scancode])
+            _handle_key_press(-1, scancode);
+    }
+    XUNLOCK();
+}
+
 // Allegro maps the window anew for each size, which takes the input focus away from it (and
 // calls the focus-loss callback) before set_gfx_mode returns. F11 is pressed in the game's
 // window, so the focus goes back to it, and the focus callbacks are off meanwhile: a change
@@ -78,6 +93,7 @@ bool change_keeping_focus(Change change)
     remove_display_switch_callback(unpause_game);
     const bool changed = change();
     give_focus_back();
+    press_held_keys_again();
     set_display_switch_callback(SWITCH_OUT, pause_game);
     set_display_switch_callback(SWITCH_IN, unpause_game);
     return changed;

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The game at twice its size: a 1600 x 1200 window showing each picture pixel as a 2 x 2
 # block. F11 covers the screen (the picture as large as fits, black bars beside it, the window's
-# new shared memory private) and gives the window back, on the title and in play; a click
-# where the sleeping pondrel is drawn wakes it, in the window and covering the screen.
+# new shared memory private) and gives the window back, on the title and in play, keys held
+# through it staying held; a click where the sleeping pondrel is drawn wakes it, in the
+# window and covering the screen.
 source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/window_steps.sh"
 E2E_SCREEN=1920x1200x24
@@ -38,8 +39,23 @@ wait_until 5 "level 1's sky beside a black bar" sky_shown_at 170 10
 press_f11_for 1600x1200
 wait_until 5 "level 1's sky at twice the size again" sky_shown_at 10 10
 
-poke_the_sleeper "$window"
+# A key held through F11 stays held: the pondrel walks on from the start (x 160) while Right
+# is down, though the window lost and regained the focus in between.
+pondrel_right_of() {
+  picture_shot "$window" walking || return 1
+  local pose x
+  read -r pose x _ <<<"$(find_pondrel walking)"
+  [[ -n "$x" ]] && ((x >= $1))
+}
+xdotool keydown Right
 press_f11_for 1920x1200
+walked=yes
+holds_within 3 pondrel_right_of 300 || walked=no
+xdotool keyup Right
+[[ $walked == yes ]] || fail "the pondrel stopped when F11 was pressed with Right held (see walking.png)"
+
+poke_the_sleeper "$window"
+press_f11_for 1600x1200
 poke_the_sleeper "$window"
 
 close_game_within 2
