@@ -12,6 +12,8 @@
 # bare loop runs beside the game the whole time (its own window on the same display) and each
 # screen's share is compared with the bare loop's over the same seconds; ROUNDS rounds, and
 # the median of each screen's ratio.
+# The game runs with the options in QUINDLE_OPTIONS (say "--scale 2" or "--fullscreen", with
+# MEASURE_SCREEN=1920x1080x24 for a screen that large); the bare loop stays at 800 x 600.
 # Usage: scripts/measure-cpu.sh [BUILD_DIR] [SECONDS] [ROUNDS]
 set -euo pipefail
 build=$(cd "${1:-build}" && pwd)
@@ -98,7 +100,7 @@ fall_into_the_pit() {
 # One round of the game's screens; prints each screen's share and the bare loop's beside it.
 one_round() {
   local title play pause card moving
-  start ./quindle
+  start ./quindle ${QUINDLE_OPTIONS:-}
   focus
   title=$(shares)
   press Return
@@ -114,7 +116,7 @@ one_round() {
   kill -INT $pid
   wait $pid 2>/dev/null || true
 
-  start ./quindle
+  start ./quindle ${QUINDLE_OPTIONS:-}
   focus
   type_the_code
   press Return

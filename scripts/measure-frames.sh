@@ -4,6 +4,8 @@
 # the running game by uprobes on show_screenbuffer (each frame shown) and on the tick
 # handler (perf, root; the probe sits after the handler's locked increment, which a uprobe cannot
 # step over), so the game needs no build of its own for it.
+# The game runs with the options in QUINDLE_OPTIONS (say "--scale 2" or "--fullscreen", with
+# MEASURE_SCREEN=1920x1080x24 for a screen that large).
 # Usage: scripts/measure-frames.sh [BUILD_DIR] [SECONDS]
 set -euo pipefail
 build=$(cd "${1:-build}" && pwd)
@@ -17,7 +19,7 @@ source "$(dirname "$0")/silent-display.sh"
 perf probe -q -d "$group:*" 2>/dev/null || true
 perf probe -q -x "$build/quindle" -a "$group:shown=show_screenbuffer" -a "$group:tick=timer_handler:3"
 
-(cd "$build" && exec ./quindle) >/dev/null 2>&1 &
+(cd "$build" && exec ./quindle ${QUINDLE_OPTIONS:-}) >/dev/null 2>&1 &
 game=$!
 sleep 3
 xdotool mousemove 400 300

@@ -23,9 +23,11 @@ void open_pause(game& g)
     show_screenbuffer(g);
 }
 
+// The box stands still: showing it sends nothing, but looks at F11.
 void pause_pass(game& g)
 {
     poll_joystick();
+    show_screenbuffer(g);
     if (take_start_press(g.flow.buttonpress, read_controls(g.buttons)))
         g.flow.paused = 0;
     wait_for_focus(g.flow, true);

@@ -14,13 +14,20 @@ namespace {
 constexpr int FLASHES = 8;
 constexpr unsigned FLASH_HALF_MS = 100;
 
-void flash_prompt(const game& g)
+// Each half of a flash is drawn in the back buffer and shown: a window larger than the
+// picture takes it scaled, as it takes every frame.
+void show_prompt(game& g, int colour)
+{
+    draw_title_prompt(g.assets, g.assets.screenbuffer, colour);
+    show_screenbuffer(g);
+    game_clock().rest(FLASH_HALF_MS);
+}
+
+void flash_prompt(game& g)
 {
     for (int i = 0; i < FLASHES && !exit_request; i++) {
-        draw_title_prompt(g.assets, g.display, makecol(100, 100, 100));
-        game_clock().rest(FLASH_HALF_MS);
-        draw_title_prompt(g.assets, g.display, makecol(255, 255, 255));
-        game_clock().rest(FLASH_HALF_MS);
+        show_prompt(g, makecol(100, 100, 100));
+        show_prompt(g, makecol(255, 255, 255));
     }
 }
 

@@ -80,8 +80,9 @@ int run_due_frames(game& g)
 }
 
 // Most frames change only part of the screen (the pondrel standing, a card, the pause box):
-// only the rows that changed go to the window.
-void show_screenbuffer(const game& g)
+// only the rows that changed go to the window. F11 is looked at here, on every screen.
+void show_screenbuffer(game& g)
 {
-    show_changed_rows(g.assets.screenbuffer, g.display);
+    tend_game_window(g.window, g.display);
+    show_on_window(g.window.copy, g.assets.screenbuffer, g.display);
 }

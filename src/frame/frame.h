@@ -27,4 +27,5 @@ constexpr int MAX_CATCH_UP_FRAMES = 30;
 int run_due_frames(game& g);
 
 // Shows the back buffer on the display: only the rows that changed since the last frame go.
-void show_screenbuffer(const game& g);
+// A press of F11 first turns fullscreen on or off.
+void show_screenbuffer(game& g);

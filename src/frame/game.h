@@ -2,6 +2,7 @@
 // controls, the camera, the tile map, the assets, and the bitmap each frame is shown on.
 #pragma once
 
+#include "presentation/game_window.h"
 #include "shell/assets.h"
 #include "shell/controls.h"
 #include "shell/state.h"
@@ -19,4 +20,5 @@ struct game {
     tile_map map{};
     asset_catalogue assets;
     BITMAP* display = nullptr;  // the window's screen; a memory bitmap in tests
+    game_window window;  // its size, fullscreen, and what it last showed
 };

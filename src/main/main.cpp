@@ -1,7 +1,6 @@
 // Quindle: reads the command line and the settings, starts the game, runs it until the window
 // is closed, and shuts it down.
 #include <allegro.h>
-#include <getopt.h>
 
 #include <cstdio>
 
@@ -66,6 +65,7 @@ int main(int argc, char** argv)
     use_sound_settings(chosen.sound);
 
     static game g;
+    g.window.chosen = chosen.window;
     std::string why;
     if (!start_recording_or_playback(chosen, why) || !start_up(g, why)) {
         std::fprintf(stderr, "quindle: %s\n", why.c_str());

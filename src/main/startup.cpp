@@ -13,7 +13,6 @@
 #include "shell/callbacks.h"
 #include "shell/data_file_check.h"
 #include "shell/ending_watch.h"
-#include "shell/window_memory.h"
 #include "quindle_icon.xpm"
 
 extern void* allegro_icon;
@@ -85,19 +84,10 @@ void start_sound()
     pxtone_Tune_SetVolume(1.0f);
 }
 
-bool open_window(std::string& why)
+// The window as the player chose it: 800 x 600 times the scale, or the whole screen.
+bool open_window(game_window& window, std::string& why)
 {
-    set_color_depth(32);
-    expect_display_answer();
-    const bool open = set_gfx_mode(GFX_AUTODETECT_WINDOWED, SCREENWIDTH, SCREENHEIGHT, 0, 0) == 0;
-    display_answered();
-    if (!open) {
-        why = std::string("cannot open an 800 x 600 window: ") + allegro_error;
-        return false;
-    }
-    keep_window_memory_private();
-    set_window_title("QUINDLE");
-    return true;
+    return open_game_window(window, "QUINDLE", why);
 }
 
 // The 60 Hz clock and the callbacks for the close button and the focus.
@@ -139,7 +129,7 @@ bool start_up(game& g, std::string& why)
         return false;
     start_input();
     start_sound();
-    if (!open_window(why))
+    if (!open_window(g.window, why))
         return false;
     start_clock_and_callbacks();
     return load_game(g, data_file, why);

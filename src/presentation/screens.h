@@ -9,7 +9,7 @@
 // The title picture and the prompt.
 void draw_title_screen(const asset_catalogue& assets);
 
-// The prompt, straight onto `target` in `colour`: grey hides it, white shows it again.
+// The prompt onto `target` in `colour`: grey hides it, white shows it again.
 void draw_title_prompt(const asset_catalogue& assets, BITMAP* target, int colour);
 
 // The pondrel with the lives left, and "LEVEL n" at twice its size.

@@ -2,6 +2,7 @@
 
 #include <allegro.h>
 
+#include "shell/picture_place.h"
 #include "shell/press_latch.h"
 #include "shell/state.h"
 
@@ -145,6 +146,7 @@ controls read_devices(const joystick_buttons& buttons)
     held.backdash = keys(bound.backdash) || button_held(pad, buttons.backdashbutton);
     held.start = keys(bound.start) || button_held(pad, buttons.startbutton);
     read_mouse(held, tick);
+    held.left_button = pointer_to_picture(held.pointer_x, held.pointer_y) && held.left_button;
     return held;
 }
 

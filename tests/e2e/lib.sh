@@ -56,13 +56,14 @@ e2e_cleanup() {
   wait 2>/dev/null || true
 }
 
-# Starts a private X display and points ALSA's default device at a capture file.
+# Starts a private X display (of E2E_SCREEN, 1024x768x24 when not set) and points ALSA's
+# default device at a capture file.
 e2e_begin() {
   ARTIFACTS="$QUINDLE_BUILD/e2e-artifacts/$1"
   rm -rf "$ARTIFACTS" && mkdir -p "$ARTIFACTS"
   trap e2e_cleanup EXIT
   local display_file="$ARTIFACTS/display"
-  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$display_file" 2>"$ARTIFACTS/xvfb.log" &
+  Xvfb -displayfd 3 -screen 0 "${E2E_SCREEN:-1024x768x24}" -nolisten tcp -noreset 3>"$display_file" 2>"$ARTIFACTS/xvfb.log" &
   XVFB_PID=$!
   wait_until 10 "Xvfb to start" test -s "$display_file"
   export DISPLAY=":$(cat "$display_file")"
@@ -73,12 +74,12 @@ CONF
   export ALSA_CONFIG_PATH="/usr/share/alsa/alsa.conf:$ARTIFACTS/asound.conf"
 }
 
-# Starts the game from folder $1 (the build folder when not given), with the options that
-# follow.
+# Starts the game from folder $1 (the build folder when not given), with the options in the
+# array GAME_OPTIONS if there is one, then the options that follow.
 start_game() {
   local folder="${1:-$QUINDLE_BUILD}"
   shift $(($# > 0 ? 1 : 0))
-  (cd "$folder" && exec "$GAME" "$@") >"$ARTIFACTS/stdout" 2>"$ARTIFACTS/stderr" &
+  (cd "$folder" && exec "$GAME" ${GAME_OPTIONS[@]+"${GAME_OPTIONS[@]}"} "$@") >"$ARTIFACTS/stdout" 2>"$ARTIFACTS/stderr" &
   GAME_PID=$!
 }
 

@@ -10,6 +10,12 @@
 //                             whether the window shows the 24-bit BMP (in the given part), each
 //                             channel within 5 of it as the display's 6 bits per channel
 //                             allow; prints how many pixels differ and saves what it saw
+//   window_tool matches-scaled TITLE EXPECTED.bmp SHOT.ppm
+//                             whether the window, of any size, shows the 800 x 600 BMP as the
+//                             game scales it: as large as fits keeping its shape, centred,
+//                             each window pixel the picture pixel its position rounds down to,
+//                             black around it; prints how many pixels differ and saves what it
+//                             saw
 //   window_tool steal-focus SECONDS
 //                             opens a window of its own, gives it the input focus, as a
 //                             player switching to another program does, and closes it again
@@ -169,6 +175,55 @@ int print_match(Display* display, Window window, const char* expected_path, cons
     return differing == 0 ? 0 : 1;
 }
 
+// The picture's place on a window of w x h: the largest 4:3 rectangle, centred.
+struct place {
+    int left, top, width, height;
+};
+
+place picture_place_on(int w, int h, const picture& p)
+{
+    if (static_cast<long>(w) * p.h >= static_cast<long>(h) * p.w) {
+        const int width = static_cast<int>(static_cast<long>(h) * p.w / p.h);
+        return {(w - width) / 2, 0, width, h};
+    }
+    const int height = static_cast<int>(static_cast<long>(w) * p.h / p.w);
+    return {0, (h - height) / 2, w, height};
+}
+
+int print_scaled_match(Display* display, Window window, const char* expected_path,
+                       const char* shot_path)
+{
+    picture expected, shown;
+    if (!read_bmp(expected_path, expected) || !grab_window(display, window, shown)) {
+        std::fprintf(stderr, "window_tool: cannot read %s or the window\n", expected_path);
+        return 2;
+    }
+    save_ppm(shot_path, shown);
+    const place at = picture_place_on(shown.w, shown.h, expected);
+    constexpr int TOLERANCE = 5;
+    long differing = 0;
+    for (int y = 0; y < shown.h; y++)
+        for (int x = 0; x < shown.w; x++) {
+            const bool inside = x >= at.left && x < at.left + at.width && y >= at.top &&
+                                y < at.top + at.height;
+            const std::uint8_t black[3] = {0, 0, 0};
+            const std::uint8_t* want = black;
+            if (inside) {
+                const long px = static_cast<long>(x - at.left) * expected.w / at.width;
+                const long py = static_cast<long>(y - at.top) * expected.h / at.height;
+                want = &expected.rgb[(static_cast<std::size_t>(py) * expected.w + px) * 3];
+            }
+            const std::uint8_t* got = &shown.rgb[(static_cast<std::size_t>(y) * shown.w + x) * 3];
+            for (int c = 0; c < 3; c++)
+                if (std::abs(want[c] - got[c]) > TOLERANCE) {
+                    differing++;
+                    break;
+                }
+        }
+    std::printf("%ld pixels differ\n", differing);
+    return differing == 0 ? 0 : 1;
+}
+
 int steal_focus(Display* display, double seconds)
 {
     const Window own = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 100, 100, 0,
@@ -194,9 +249,11 @@ int main(int argc, char** argv)
 {
     const bool wants_pixel = argc == 5 && std::strcmp(argv[1], "pixel") == 0;
     const bool wants_match = (argc == 5 || argc == 6) && std::strcmp(argv[1], "matches") == 0;
-    if (argc != 3 && !wants_pixel && !wants_match) {
+    const bool wants_scaled_match = argc == 5 && std::strcmp(argv[1], "matches-scaled") == 0;
+    if (argc != 3 && !wants_pixel && !wants_match && !wants_scaled_match) {
         std::fprintf(stderr, "usage: window_tool close|size|class TITLE, pixel TITLE X Y, "
-                             "matches TITLE EXPECTED.bmp SHOT.ppm [WxH+X+Y], or "
+                             "matches TITLE EXPECTED.bmp SHOT.ppm [WxH+X+Y], "
+                             "matches-scaled TITLE EXPECTED.bmp SHOT.ppm, or "
                              "steal-focus SECONDS\n");
         return 2;
     }
@@ -216,6 +273,8 @@ int main(int argc, char** argv)
     int status = 0;
     if (wants_pixel) {
         status = print_pixel(display, window, std::atoi(argv[3]), std::atoi(argv[4]));
+    } else if (wants_scaled_match) {
+        status = print_scaled_match(display, window, argv[3], argv[4]);
     } else if (wants_match) {
         status = print_match(display, window, argv[3], argv[4], argc == 6 ? argv[5] : nullptr);
     } else if (std::strcmp(argv[1], "close") == 0) {

@@ -5,6 +5,8 @@
 
 #include <cstring>
 
+#include "shell/picture_place.h"
+
 namespace {
 
 // Every test starts and ends with no key down and the pad at rest.
@@ -234,4 +236,22 @@ TEST_F(ControlsTest, TheTitleReadsTheCodesKeysAndTheBoundStart)
     }
     key[KEY_SPACE] = 1;
     EXPECT_TRUE(read_controls(buttons).jump) << "after the title's read, the bindings are back";
+}
+
+// On a window larger than the picture the pointer is read in the picture's own pixels, and a
+// click on a bar beside it clicks nothing.
+TEST_F(ControlsTest, ThePointerIsReadInThePicturesPixelsAndABarHoldsNoButton)
+{
+    set_current_picture_place({240, 0, 1440, 1080});
+    mouse_b = 1;
+    mouse_x = 960;
+    mouse_y = 540;
+    const controls on_picture = read_controls(buttons);
+    mouse_x = 100;
+    const controls on_bar = read_controls(buttons);
+    set_current_picture_place({});
+    EXPECT_TRUE(on_picture.left_button);
+    EXPECT_EQ(on_picture.pointer_x, 400);
+    EXPECT_EQ(on_picture.pointer_y, 300);
+    EXPECT_FALSE(on_bar.left_button);
 }
