@@ -160,8 +160,12 @@ bool fullscreen_key_pressed()
 
 void tend_game_window(game_window& window, BITMAP*& display)
 {
-    if (window.open && fullscreen_key_pressed())
-        set_fullscreen(window, !window.fullscreen, display);
+    if (!window.open || !fullscreen_key_pressed())
+        return;
+    set_fullscreen(window, !window.fullscreen, display);
+    // F11 itself is still down while the size changes, and is pressed again with the other
+    // held keys: that is the same press, not a new one.
+    fullscreen_key_pressed();
 }
 
 void set_fullscreen(game_window& window, bool on, BITMAP*& display)
