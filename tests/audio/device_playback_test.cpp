@@ -17,9 +17,9 @@
 #include <string>
 #include <vector>
 
-#include <unistd.h>
 
 #include "audio/mix_level.h"
+#include "audio/file_sound_device.h"
 #include "audio/music_player.h"
 #include "shell/state.h"
 #include "support/music_probe.h"
@@ -313,27 +313,15 @@ TEST_F(device_playback, an_effect_reaches_the_device_at_its_volume_share_of_its_
 int main(int argc, char** argv)
 {
     testing::InitGoogleTest(&argc, argv);
-    char folder[] = "/tmp/quindle-music-XXXXXX";
-    if (!mkdtemp(folder))
+    const file_sound_device device;
+    if (!device.ok() || !start_allegro_with_timer())
         return 1;
-    capture_path = std::string(folder) + "/capture.raw";
-    const std::string config = std::string(folder) + "/asound.conf";
-    std::ofstream(config) << "pcm.!default { type file; slave.pcm \"null\"; file \"" << capture_path
-                          << "\"; format \"raw\" }\n";
-    setenv("ALSA_CONFIG_PATH", ("/usr/share/alsa/alsa.conf:" + config).c_str(), 1);
-    if (allegro_init() != 0) {
-        std::fprintf(stderr, "no display: run under xvfb-run -a\n");
-        return 1;
-    }
-    install_timer();
+    capture_path = device.written();
     use_full_mix_level();  // as the game starts its sound
     install_sound(DIGI_AUTODETECT, MIDI_NONE, nullptr);
     set_volume(DIGIVOLUME, 255);
     const int result = RUN_ALL_TESTS();
     remove_sound();
-    std::remove(capture_path.c_str());
-    std::remove(config.c_str());
-    rmdir(folder);
     return result;
 }
 END_OF_MAIN()

@@ -8,12 +8,10 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <string>
 #include <vector>
 
-#include <unistd.h>
-
+#include "audio/file_sound_device.h"
 #include "audio/music_player.h"
 #include "audio/sound_seam.h"
 #include "support/music_probe.h"
@@ -64,24 +62,12 @@ TEST(failing_sound_device, is_told_once_and_the_tune_plays_on_silent_from_its_pl
 int main(int argc, char** argv)
 {
     testing::InitGoogleTest(&argc, argv);
-    char folder[] = "/tmp/quindle-full-XXXXXX";
-    if (!mkdtemp(folder))
+    const file_sound_device device("/dev/full");
+    if (!device.ok() || !start_allegro_with_timer())
         return 1;
-    const std::string config = std::string(folder) + "/asound.conf";
-    std::ofstream(config)
-        << "pcm.!default { type file; slave.pcm \"null\"; file \"/dev/full\"; format \"raw\" }\n";
-    setenv("ALSA_CONFIG_PATH", ("/usr/share/alsa/alsa.conf:" + config).c_str(), 1);
-    if (allegro_init() != 0) {
-        std::fprintf(stderr, "no display: run under xvfb-run -a\n");
-        return 1;
-    }
-    install_timer();
     snd_lib_error_set_handler(ignore_alsa_message);
     install_sound(DIGI_AUTODETECT, MIDI_NONE, nullptr);
     set_volume(200, 255);
-    const int result = RUN_ALL_TESTS();
-    std::remove(config.c_str());
-    rmdir(folder);
-    return result;
+    return RUN_ALL_TESTS();
 }
 END_OF_MAIN()

@@ -6,12 +6,10 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <string>
 #include <vector>
 
-#include <unistd.h>
-
+#include "audio/file_sound_device.h"
 #include "audio/music_player.h"
 #include "audio/sound_seam.h"
 #include "support/music_probe.h"
@@ -85,25 +83,12 @@ TEST_F(SoundLevels, TheTunePlaysAtItsShareOfTheMusicPlayersVolume)
 int main(int argc, char** argv)
 {
     testing::InitGoogleTest(&argc, argv);
-    char folder[] = "/tmp/quindle-levels-XXXXXX";
-    if (!mkdtemp(folder))
+    const file_sound_device device;
+    if (!device.ok() || !start_allegro_with_timer())
         return 1;
-    const std::string capture = std::string(folder) + "/capture.raw";
-    const std::string config = std::string(folder) + "/asound.conf";
-    std::ofstream(config) << "pcm.!default { type file; slave.pcm \"null\"; file \"" << capture
-                          << "\"; format \"raw\" }\n";
-    setenv("ALSA_CONFIG_PATH", ("/usr/share/alsa/alsa.conf:" + config).c_str(), 1);
-    if (allegro_init() != 0) {
-        std::fprintf(stderr, "no display: run under xvfb-run -a\n");
-        return 1;
-    }
-    install_timer();
     install_sound(DIGI_AUTODETECT, MIDI_NONE, nullptr);
     const int result = RUN_ALL_TESTS();
     remove_sound();
-    std::remove(capture.c_str());
-    std::remove(config.c_str());
-    rmdir(folder);
     return result;
 }
 END_OF_MAIN()
