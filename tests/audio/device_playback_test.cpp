@@ -17,9 +17,8 @@
 #include <string>
 #include <vector>
 
-
-#include "audio/mix_level.h"
 #include "audio/file_sound_device.h"
+#include "audio/mix_level.h"
 #include "audio/music_player.h"
 #include "shell/state.h"
 #include "support/music_probe.h"
