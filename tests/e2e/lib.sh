@@ -196,6 +196,25 @@ pondrel_at_start() {
   [[ -n "$pose" && "$pose" != PONDREL_JUMP && "$x $facing" == "160 right" ]]
 }
 
+# Whether the pointer stands at ($1, $2) on the screen.
+pointer_at() {
+  [[ $(xdotool getmouselocation --shell | grep '^[XY]=' | paste -sd' ') == "X=$1 Y=$2" ]]
+}
+
+# Moves the pointer to the middle of the standing picture of the pondrel drawn at ($2, $3) in
+# window $1 at the picture's own size (the box the poke tests), and waits until it is there.
+point_at_pondrel() {
+  local x=$(($2 + 20)) y=$(($3 + 20))
+  xdotool mousemove --window "$1" "$x" "$y"
+  eval "$(xdotool getwindowgeometry --shell "$1")"
+  wait_until 2 "the pointer to reach the pondrel" pointer_at $((X + x)) $((Y + y))
+}
+
+# Whether window $1, saved as screenshot $2, shows the pondrel in pose $3.
+shows_pose() {
+  screenshot "$1" "$2" && [[ $(find_pondrel "$2" | cut -d' ' -f1) == "$3" ]]
+}
+
 # Waits until the pondrel, dropped at the start of an attempt, has landed and nothing on
 # window $1 moves (screenshot $2).
 wait_for_landing() {

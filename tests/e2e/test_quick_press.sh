@@ -19,18 +19,9 @@ asleep() {
   [[ "$pose" == PONDREL_SLEEP ]]
 }
 wait_until 20 "the pondrel to fall asleep" asleep
-# The pointer goes to the middle of the standing picture, the box the poke tests.
-xdotool mousemove --window "$window" $((px + 20)) $((py + 20))
-eval "$(xdotool getwindowgeometry --shell "$window")"
-on_pondrel="X=$((X + px + 20)) Y=$((Y + py + 20))"
-pointer_on_pondrel() { [[ $(xdotool getmouselocation --shell | grep '^[XY]=' | paste -sd' ') == "$on_pondrel" ]]; }
-wait_until 2 "the pointer to reach the pondrel" pointer_on_pondrel
+point_at_pondrel "$window" "$px" "$py"
 xdotool click 1
-woken_to_drowsy() {
-  screenshot "$window" poked
-  [[ $(find_pondrel poked | cut -d' ' -f1) == PONDREL_DUCK ]]
-}
-wait_until 2 "one bare click to wake the sleeper to drowsy (see poked.png)" woken_to_drowsy
+wait_until 2 "one bare click to wake the sleeper to drowsy (see poked.png)" shows_pose "$window" poked PONDREL_DUCK
 
 close_game_within 2
 [[ "$GAME_STATUS" == 0 ]] || fail "the game ended with status $GAME_STATUS"

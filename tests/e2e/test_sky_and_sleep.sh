@@ -73,19 +73,11 @@ read -r pose px py facing <<<"$(find_pondrel before_click)"
 [[ "$pose" == PONDREL_SLEEP ]] || fail "expected the pondrel still asleep before the click; saw '$pose'"
 # A real click in the middle of the standing picture (the box the poke tests), held a moment
 # so that a frame sees the button down.
-xdotool mousemove --window "$window" $((px + 20)) $((py + 20))
-eval "$(xdotool getwindowgeometry --shell "$window")"
-on_pondrel="X=$((X + px + 20)) Y=$((Y + py + 20))"
-pointer_on_pondrel() { [[ $(xdotool getmouselocation --shell | grep '^[XY]=' | paste -sd' ') == "$on_pondrel" ]]; }
-wait_until 2 "the pointer to reach the pondrel" pointer_on_pondrel
+point_at_pondrel "$window" "$px" "$py"
 xdotool mousedown 1
 sleep 0.2
 xdotool mouseup 1
-woken_to_drowsy() {
-  screenshot "$window" poked
-  [[ $(find_pondrel poked | cut -d' ' -f1) == PONDREL_DUCK ]]
-}
-wait_until 2 "a click to wake the sleeper to drowsy (see poked.png)" woken_to_drowsy
+wait_until 2 "a click to wake the sleeper to drowsy (see poked.png)" shows_pose "$window" poked PONDREL_DUCK
 
 close_game_within 2
 [[ "$GAME_STATUS" == 0 ]] || fail "the game ended with status $GAME_STATUS"

@@ -53,11 +53,6 @@ pondrel_pose_is() {
   picture_shot "$1" "$2" && [[ $(find_pondrel "$2" | cut -d' ' -f1) == "$3" ]]
 }
 
-# Whether the pointer stands at ($1, $2) on the screen.
-pointer_at() {
-  [[ $(xdotool getmouselocation --shell | grep '^[XY]=' | paste -sd' ') == "X=$1 Y=$2" ]]
-}
-
 # In window $1: waits for the pondrel to fall asleep, then holds the left button down on the
 # middle of its standing picture, where the window draws it, until it wakes to drowsy.
 poke_the_sleeper() {
