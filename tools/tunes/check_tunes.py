@@ -109,10 +109,31 @@ def band_only(samples, low, high):
     return np.fft.irfft(spectrum, len(samples), axis=0)
 
 
-def pitch_profile(samples):
-    """The energy between KEY_BAND_HZ gathered into the twelve pitch classes, A first."""
-    power = np.abs(np.fft.rfft(samples.mean(axis=1))) ** 2
+def band_rms(samples, low, high):
+    """The RMS of the samples with every frequency outside [low, high) taken out: band_only's
+    level, reckoned from the spectrum (Parseval) without turning it back into samples."""
+    power = np.abs(np.fft.rfft(samples, axis=0)) ** 2
     frequencies = np.fft.rfftfreq(len(samples), 1 / RATE)
+    # Every bin but 0 (and n/2 for an even n) stands for its mirror image too.
+    weight = np.full(len(frequencies), 2.0)
+    weight[0] = 1
+    if len(samples) % 2 == 0:
+        weight[-1] = 1
+    inside = (frequencies >= low) & (frequencies < high)
+    energy = (weight[inside, np.newaxis] * power[inside]).sum() / len(samples)
+    return float(np.sqrt(energy / samples.size)) if samples.size else 0.0
+
+
+def mono_power(samples):
+    """The power spectrum of the channels' mean, with each bin's frequency."""
+    return (np.abs(np.fft.rfft(samples.mean(axis=1))) ** 2,
+            np.fft.rfftfreq(len(samples), 1 / RATE))
+
+
+def pitch_profile(samples, spectrum=None):
+    """The energy between KEY_BAND_HZ gathered into the twelve pitch classes, A first; from the
+    spectrum mono_power gives, when given."""
+    power, frequencies = spectrum or mono_power(samples)
     low, high = KEY_BAND_HZ
     inside = (frequencies >= low) & (frequencies <= high)
     classes = np.round(12 * np.log2(frequencies[inside] / 440)).astype(int) % 12
@@ -183,11 +204,10 @@ class Tune:
         self.dc = float(np.abs(self.pass_audio.mean(axis=0, dtype=np.float64)).max())
         self.silence = longest_silence(self.pass_audio)
         self.ends_silent = float(np.abs(first[-RATE // 100:]).max()) < 10 ** (-40 / 20)
-        spectrum = np.abs(np.fft.rfft(self.pass_audio.mean(axis=1), axis=0)) ** 2
-        frequencies = np.fft.rfftfreq(len(self.pass_audio), 1 / RATE)
+        spectrum, frequencies = mono_power(self.pass_audio)
         self.low_share = float(spectrum[frequencies < 250].sum() / spectrum.sum())
-        self.treble_db = decibels(rms(band_only(self.pass_audio, SMALL_SPEAKER_HZ, RATE)))
-        self.profile = pitch_profile(self.pass_audio)
+        self.treble_db = decibels(band_rms(self.pass_audio, SMALL_SPEAKER_HZ, RATE))
+        self.profile = pitch_profile(self.pass_audio, (spectrum, frequencies))
         self.join = [join_figures(self.heard, join) for join in self.joins]
 
     def summary(self, kind):
