@@ -16,8 +16,22 @@ fail() {
 
 # Microseconds of the wall clock.
 now_us() {
-  local now=${EPOCHREALTIME//[.,]/}
-  echo "$((10#$now))"
+  echo "$((10#${EPOCHREALTIME//[.,]/}))"
+}
+
+# The polls below run thousands of times a test, and starting a process costs milliseconds of
+# processor here: they read the clock, reckon and sleep without one. `sleep` is bash's own
+# timed read on a pipe that never delivers (this shell holds both its ends).
+exec {NAP_FD}<> <(:)
+sleep() {
+  read -rt "$1" -u "$NAP_FD" _ || true
+}
+
+# Sets variable $1 to the microseconds in $2 seconds (may be fractional: 2, 0.5, 1.25).
+us_in() {
+  local whole=${2%%.*} fraction=000000
+  [[ $2 == *.* ]] && fraction=${2#*.}000000
+  printf -v "$1" '%d' $((10#${whole:-0} * 1000000 + 10#${fraction:0:6}))
 }
 
 # Polls COMMAND [ARGS...] every 50 ms until it succeeds; fails, saying what was awaited, once
@@ -34,13 +48,16 @@ wait_until() {
 # leaves the game under test at least half the processor:
 #   holds_within SECONDS COMMAND [ARGS...]
 holds_within() {
-  local deadline checked took
-  deadline=$(($(now_us) + $(awk -v s="$1" 'BEGIN { printf "%d", s * 1000000 }')))
+  local limit deadline checked took nap
+  us_in limit "$1"
+  deadline=$((10#${EPOCHREALTIME//[.,]/} + limit))
   shift
-  while checked=$(now_us) && ! "$@"; do
-    took=$(($(now_us) - checked))
-    (($(now_us) < deadline)) || return 1
-    sleep "$(awk -v us="$took" 'BEGIN { printf "%.3f", (us > 50000 ? us : 50000) / 1e6 }')"
+  while checked=$((10#${EPOCHREALTIME//[.,]/})) && ! "$@"; do
+    took=$((10#${EPOCHREALTIME//[.,]/} - checked))
+    ((checked + took < deadline)) || return 1
+    ((took > 50000)) || took=50000
+    printf -v nap '%d.%06d' $((took / 1000000)) $((took % 1000000))
+    sleep "$nap"
   done
 }
 
@@ -249,7 +266,9 @@ render_expected() {
   local shot="$1"
   shift
   local wanted="$* ${CROP:-}" drawn="$ARTIFACTS/$shot-expected.what"
-  [[ -f "$drawn" && $(<"$drawn") == "$wanted" ]] && return 0
+  local before=""
+  [[ -f "$drawn" ]] && IFS= read -r before <"$drawn"
+  [[ "$before" == "$wanted" ]] && return 0
   : "${SCREEN_RENDER:=$QUINDLE_BUILD/tests/e2e/screen_render}"
   calm "$SCREEN_RENDER" "$QUINDLE_BUILD/quindle.dat" "$ARTIFACTS/$shot-expected.bmp" "$@" || return 1
   local crop=()
@@ -427,24 +446,38 @@ in_order() {
     END { exit !(i > n) }'
 }
 
+# Whether the game has printed a line on stderr that is $1, or with `matching`, that matches
+# the extended regular expression $1. Read by bash itself: it is polled.
+stderr_has_line() {
+  local lines line
+  [[ -f "$ARTIFACTS/stderr" ]] || return 1
+  mapfile -t lines <"$ARTIFACTS/stderr"
+  for line in ${lines[@]+"${lines[@]}"}; do
+    if [[ ${2:-} == matching ]]; then
+      [[ $line =~ $1 ]] && return 0
+    else
+      [[ $line == "$1" ]] && return 0
+    fi
+  done
+  return 1
+}
+
+# Whether the line $1 is on stderr, or the game has ended without it.
+stderr_line_or_ended() {
+  stderr_has_line "$1" || ! game_running
+}
+
 # Waits up to $2 seconds for the game to print the line $1 on stderr.
 wait_for_stderr_line() {
-  for _ in $(seq $(($2 * 20))); do
-    grep -qxF -- "$1" "$ARTIFACTS/stderr" && return 0
-    kill -0 "$GAME_PID" 2>/dev/null || break
-    sleep 0.05
-  done
-  grep -qxF -- "$1" "$ARTIFACTS/stderr"
+  holds_within "$2" stderr_line_or_ended "$1" || true
+  stderr_has_line "$1"
 }
 
 # Waits up to $2 seconds for a line of the game's stderr that matches the extended regular
 # expression $1.
 stderr_line_within() {
-  for _ in $(seq $(($2 * 20))); do
-    grep -qE -- "$1" "$ARTIFACTS/stderr" 2>/dev/null && return 0
-    sleep 0.05
-  done
-  fail "no line matching '$1' on stderr within $2 s: $(cat "$ARTIFACTS/stderr")"
+  holds_within "$2" stderr_has_line "$1" matching ||
+    fail "no line matching '$1' on stderr within $2 s: $(cat "$ARTIFACTS/stderr")"
 }
 
 # Fails unless the game ended with status $1 and its stderr is exactly the line $2.
@@ -454,26 +487,16 @@ expect_ending() {
 }
 
 # Starts the game and waits until level 1 is being played (the sky's first colour in the
-# window's corner).
+# window's corner); prints the window's id.
 start_level_1() {
   start_game
   local window
   window=$(wait_for_window)
   focus_window "$window"
-  for _ in $(seq 100); do
-    screenshot "$window" title_reached && matches_render title_reached title 2>/dev/null && break
-    sleep 0.1
-  done
+  wait_for_render 10 "the title screen" "$window" title_reached title
   press_key Return
-  for _ in $(seq 200); do
-    screenshot "$window" level_1_reached 2>/dev/null || true
-    [[ -s "$ARTIFACTS/level_1_reached.png" && $(pixel level_1_reached 5 5) == "166,235,255" ]] && {
-      echo "$window"
-      return 0
-    }
-    sleep 0.05
-  done
-  fail "level 1 did not begin within 10 s"
+  wait_until 10 "level 1's sky" shows_level_1
+  echo "$window"
 }
 
 # Starts the game from folder $1 with the command line that follows.
