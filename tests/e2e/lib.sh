@@ -125,8 +125,9 @@ focus_window() {
 }
 
 # Saves the window's picture as $ARTIFACTS/$2.png, at once: some tests take it at a set time.
+# window_tool writes it with little compression, as waits take many.
 screenshot() {
-  import -display "$DISPLAY" -window "$1" "$ARTIFACTS/$2.png"
+  "$WINDOW_TOOL" shot "$1" "$ARTIFACTS/$2.png"
 }
 
 # The colour of one pixel of a screenshot, as "r,g,b".

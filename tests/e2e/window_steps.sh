@@ -44,7 +44,7 @@ press_f11_for() {
 picture_shot() {
   local size place
   size=$(window_size) && place=$(picture_place_on "$size") || return 1
-  import -display "$DISPLAY" -window "$1" "$ARTIFACTS/$2-window.png" 2>/dev/null &&
+  "$WINDOW_TOOL" shot "$1" "$ARTIFACTS/$2-window.png" 2>/dev/null &&
     calm convert "$ARTIFACTS/$2-window.png" -crop "$place" +repage -sample '800x600!' "$ARTIFACTS/$2.png"
 }
 

@@ -16,12 +16,16 @@
 //                             each window pixel the picture pixel its position rounds down to,
 //                             black around it; prints how many pixels differ and saves what it
 //                             saw
+//   window_tool shot WINDOW FILE.png
+//                             saves what the window with X id WINDOW shows as a PNG, quickly
+//                             compressed: tests poll with it many times a second
 //   window_tool steal-focus SECONDS
 //                             opens a window of its own, gives it the input focus, as a
 //                             player switching to another program does, and closes it again
 //                             after SECONDS
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <png.h>
 
 #include <cstdint>
 #include <cstdio>
@@ -142,6 +146,43 @@ void save_ppm(const char* path, const picture& p)
     out.write(reinterpret_cast<const char*>(p.rgb.data()), static_cast<std::streamsize>(p.rgb.size()));
 }
 
+// Deflate's quickest level: a screenshot is written far more often than it is read.
+bool save_png(const char* path, const picture& p)
+{
+    FILE* file = std::fopen(path, "wb");
+    if (!file)
+        return false;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    if (info && setjmp(png_jmpbuf(png)) == 0) {
+        png_init_io(png, file);
+        png_set_compression_level(png, 1);
+        png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
+        png_set_IHDR(png, info, static_cast<png_uint_32>(p.w), static_cast<png_uint_32>(p.h), 8,
+                     PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_BASE,
+                     PNG_FILTER_TYPE_BASE);
+        png_write_info(png, info);
+        for (int y = 0; y < p.h; y++)
+            png_write_row(png, &p.rgb[static_cast<std::size_t>(y) * p.w * 3]);
+        png_write_end(png, nullptr);
+        png_destroy_write_struct(&png, &info);
+        return std::fclose(file) == 0;
+    }
+    png_destroy_write_struct(&png, &info);
+    std::fclose(file);
+    return false;
+}
+
+int save_shot(Display* display, Window window, const char* path)
+{
+    picture shown;
+    if (!grab_window(display, window, shown) || !save_png(path, shown)) {
+        std::fprintf(stderr, "window_tool: cannot save the window as %s\n", path);
+        return 1;
+    }
+    return 0;
+}
+
 int print_match(Display* display, Window window, const char* expected_path, const char* shot_path,
                 const char* part)
 {
@@ -250,10 +291,12 @@ int main(int argc, char** argv)
     const bool wants_pixel = argc == 5 && std::strcmp(argv[1], "pixel") == 0;
     const bool wants_match = (argc == 5 || argc == 6) && std::strcmp(argv[1], "matches") == 0;
     const bool wants_scaled_match = argc == 5 && std::strcmp(argv[1], "matches-scaled") == 0;
-    if (argc != 3 && !wants_pixel && !wants_match && !wants_scaled_match) {
+    const bool wants_shot = argc == 4 && std::strcmp(argv[1], "shot") == 0;
+    if (argc != 3 && !wants_pixel && !wants_match && !wants_scaled_match && !wants_shot) {
         std::fprintf(stderr, "usage: window_tool close|size|class TITLE, pixel TITLE X Y, "
                              "matches TITLE EXPECTED.bmp SHOT.ppm [WxH+X+Y], "
-                             "matches-scaled TITLE EXPECTED.bmp SHOT.ppm, or "
+                             "matches-scaled TITLE EXPECTED.bmp SHOT.ppm, "
+                             "shot WINDOW FILE.png, or "
                              "steal-focus SECONDS\n");
         return 2;
     }
@@ -264,6 +307,11 @@ int main(int argc, char** argv)
     }
     if (std::strcmp(argv[1], "steal-focus") == 0)
         return steal_focus(display, std::atof(argv[2]));
+    if (wants_shot) {
+        const int status = save_shot(display, std::strtoul(argv[2], nullptr, 0), argv[3]);
+        XCloseDisplay(display);
+        return status;
+    }
     const Window window = find_titled(display, DefaultRootWindow(display), argv[2]);
     if (!window) {
         std::fprintf(stderr, "window_tool: no window titled %s\n", argv[2]);
