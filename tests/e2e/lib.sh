@@ -124,10 +124,11 @@ focus_window() {
   xdotool windowfocus --sync "$1" 2>/dev/null || true
 }
 
-# Saves the window's picture as $ARTIFACTS/$2.png, at once: some tests take it at a set time.
-# window_tool writes it with little compression, as waits take many.
+# Saves the window's picture as $ARTIFACTS/$2.png, and as $2.bmp for find_pondrel, at once:
+# some tests take it at a set time. window_tool writes it with little compression, as waits
+# take many.
 screenshot() {
-  "$WINDOW_TOOL" shot "$1" "$ARTIFACTS/$2.png"
+  "$WINDOW_TOOL" shot "$1" "$ARTIFACTS/$2.png" "$ARTIFACTS/$2.bmp"
 }
 
 # The colour of one pixel of a screenshot, as "r,g,b".
@@ -332,13 +333,7 @@ GROUND_STRIP=800x200+0+400
 # Prints "NAME X Y FACING" for the pondrel's picture in screenshot $1 (see sprite_finder).
 find_pondrel() {
   : "${SPRITE_FINDER:=$QUINDLE_BUILD/tests/e2e/sprite_finder}"
-  as_bmp "$1"
   calm "$SPRITE_FINDER" "$QUINDLE_BUILD/quindle.dat" "$ARTIFACTS/$1.bmp" | head -n 1
-}
-
-# Screenshot $1 again as a BMP, the format sprite_finder reads.
-as_bmp() {
-  calm convert "$ARTIFACTS/$1.png" "BMP3:$ARTIFACTS/$1.bmp"
 }
 
 # Whether the program in the focus is the other one of `window_tool steal-focus`.

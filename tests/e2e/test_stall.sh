@@ -8,7 +8,6 @@ e2e_begin stall
 
 pose() {
   screenshot "$window" "$1"
-  convert "$ARTIFACTS/$1.png" "BMP3:$ARTIFACTS/$1.bmp"
   "$SPRITE_FINDER" "$QUINDLE_BUILD/quindle.dat" "$ARTIFACTS/$1.bmp" | head -n 1 | cut -d' ' -f1
 }
 

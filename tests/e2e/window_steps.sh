@@ -40,12 +40,13 @@ press_f11_for() {
 }
 
 # Saves what window $1 shows of the picture, brought back to 800 x 600 (the first window pixel
-# of each picture pixel), as screenshot $2.
+# of each picture pixel), as screenshot $2 (PNG and BMP).
 picture_shot() {
   local size place
   size=$(window_size) && place=$(picture_place_on "$size") || return 1
   "$WINDOW_TOOL" shot "$1" "$ARTIFACTS/$2-window.png" 2>/dev/null &&
-    calm convert "$ARTIFACTS/$2-window.png" -crop "$place" +repage -sample '800x600!' "$ARTIFACTS/$2.png"
+    calm convert "$ARTIFACTS/$2-window.png" -crop "$place" +repage -sample '800x600!' \
+      -write "$ARTIFACTS/$2.png" "BMP3:$ARTIFACTS/$2.bmp"
 }
 
 # Whether window $1 (saved as screenshot $2) shows the pondrel in pose $3.

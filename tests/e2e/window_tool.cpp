@@ -16,9 +16,10 @@
 //                             each window pixel the picture pixel its position rounds down to,
 //                             black around it; prints how many pixels differ and saves what it
 //                             saw
-//   window_tool shot WINDOW FILE.png
+//   window_tool shot WINDOW FILE.png [FILE.bmp]
 //                             saves what the window with X id WINDOW shows as a PNG, quickly
-//                             compressed: tests poll with it many times a second
+//                             compressed (tests poll with it many times a second), and as a
+//                             24-bit BMP too when a second file is named (sprite_finder reads it)
 //   window_tool steal-focus SECONDS
 //                             opens a window of its own, gives it the input focus, as a
 //                             player switching to another program does, and closes it again
@@ -173,11 +174,50 @@ bool save_png(const char* path, const picture& p)
     return false;
 }
 
-int save_shot(Display* display, Window window, const char* path)
+void put_little_endian(std::vector<std::uint8_t>& b, std::uint32_t value, int bytes)
+{
+    for (int i = 0; i < bytes; i++)
+        b.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
+}
+
+// An uncompressed 24-bit BMP, bottom row first, as Allegro's loader reads it.
+bool save_bmp(const char* path, const picture& p)
+{
+    const std::uint32_t row = (static_cast<std::uint32_t>(p.w) * 3 + 3) & ~3u;
+    const std::uint32_t pixels = row * static_cast<std::uint32_t>(p.h);
+    std::vector<std::uint8_t> file{'B', 'M'};
+    put_little_endian(file, 54 + pixels, 4);
+    put_little_endian(file, 0, 4);
+    put_little_endian(file, 54, 4);
+    put_little_endian(file, 40, 4);
+    put_little_endian(file, static_cast<std::uint32_t>(p.w), 4);
+    put_little_endian(file, static_cast<std::uint32_t>(p.h), 4);
+    put_little_endian(file, 1, 2);
+    put_little_endian(file, 24, 2);
+    put_little_endian(file, 0, 4);
+    put_little_endian(file, pixels, 4);
+    for (int i = 0; i < 4; i++)
+        put_little_endian(file, 0, 4);
+    for (int y = p.h - 1; y >= 0; y--) {
+        const std::uint8_t* rgb = &p.rgb[static_cast<std::size_t>(y) * p.w * 3];
+        for (int x = 0; x < p.w; x++) {
+            file.push_back(rgb[3 * x + 2]);
+            file.push_back(rgb[3 * x + 1]);
+            file.push_back(rgb[3 * x]);
+        }
+        file.resize(file.size() + row - static_cast<std::uint32_t>(p.w) * 3, 0);
+    }
+    std::ofstream out(path, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(file.data()), static_cast<std::streamsize>(file.size()));
+    return static_cast<bool>(out.flush());
+}
+
+int save_shot(Display* display, Window window, const char* png_path, const char* bmp_path)
 {
     picture shown;
-    if (!grab_window(display, window, shown) || !save_png(path, shown)) {
-        std::fprintf(stderr, "window_tool: cannot save the window as %s\n", path);
+    if (!grab_window(display, window, shown) || !save_png(png_path, shown) ||
+        (bmp_path && !save_bmp(bmp_path, shown))) {
+        std::fprintf(stderr, "window_tool: cannot save the window as %s\n", png_path);
         return 1;
     }
     return 0;
@@ -291,12 +331,12 @@ int main(int argc, char** argv)
     const bool wants_pixel = argc == 5 && std::strcmp(argv[1], "pixel") == 0;
     const bool wants_match = (argc == 5 || argc == 6) && std::strcmp(argv[1], "matches") == 0;
     const bool wants_scaled_match = argc == 5 && std::strcmp(argv[1], "matches-scaled") == 0;
-    const bool wants_shot = argc == 4 && std::strcmp(argv[1], "shot") == 0;
+    const bool wants_shot = (argc == 4 || argc == 5) && std::strcmp(argv[1], "shot") == 0;
     if (argc != 3 && !wants_pixel && !wants_match && !wants_scaled_match && !wants_shot) {
         std::fprintf(stderr, "usage: window_tool close|size|class TITLE, pixel TITLE X Y, "
                              "matches TITLE EXPECTED.bmp SHOT.ppm [WxH+X+Y], "
                              "matches-scaled TITLE EXPECTED.bmp SHOT.ppm, "
-                             "shot WINDOW FILE.png, or "
+                             "shot WINDOW FILE.png [FILE.bmp], or "
                              "steal-focus SECONDS\n");
         return 2;
     }
@@ -308,7 +348,8 @@ int main(int argc, char** argv)
     if (std::strcmp(argv[1], "steal-focus") == 0)
         return steal_focus(display, std::atof(argv[2]));
     if (wants_shot) {
-        const int status = save_shot(display, std::strtoul(argv[2], nullptr, 0), argv[3]);
+        const int status = save_shot(display, std::strtoul(argv[2], nullptr, 0), argv[3],
+                                      argc == 5 ? argv[4] : nullptr);
         XCloseDisplay(display);
         return status;
     }
