@@ -38,6 +38,8 @@ endforeach()
 add_test(NAME tunes_play_within_limits
          COMMAND ${QUINDLE_PYTHON} -B ${_quindle_tune_tools}/check_tunes.py
                  --scores ${CMAKE_CURRENT_LIST_DIR} ${_quindle_tune_checks})
+# One of the longest tests: started among the first (see tests/e2e/CMakeLists.txt).
+set_tests_properties(tunes_play_within_limits PROPERTIES COST 15)
 add_test(NAME tune_writer_reads_and_packs
          COMMAND ${QUINDLE_PYTHON} -B -m unittest test_tunes
          WORKING_DIRECTORY ${_quindle_tune_tools})
