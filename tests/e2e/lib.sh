@@ -44,19 +44,19 @@ wait_until() {
 }
 
 # Whether COMMAND [ARGS...] succeeds within SECONDS, polled every 50 ms. A check that takes
-# longer than that (a screenshot compared) gets a pause as long as itself, so that polling
-# leaves the game under test at least half the processor:
+# longer than 25 ms (a screenshot compared) gets a pause twice as long as itself, so that
+# polling leaves the game under test and the tests beside it two thirds of the processor:
 #   holds_within SECONDS COMMAND [ARGS...]
 holds_within() {
-  local limit deadline checked took nap
+  local limit deadline checked took pause nap
   us_in limit "$1"
   deadline=$((10#${EPOCHREALTIME//[.,]/} + limit))
   shift
   while checked=$((10#${EPOCHREALTIME//[.,]/})) && ! "$@"; do
     took=$((10#${EPOCHREALTIME//[.,]/} - checked))
     ((checked + took < deadline)) || return 1
-    ((took > 50000)) || took=50000
-    printf -v nap '%d.%06d' $((took / 1000000)) $((took % 1000000))
+    pause=$((took > 25000 ? 2 * took : 50000))
+    printf -v nap '%d.%06d' $((pause / 1000000)) $((pause % 1000000))
     sleep "$nap"
   done
 }

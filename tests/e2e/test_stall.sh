@@ -13,6 +13,8 @@ pose() {
 
 start_level_1 >"$ARTIFACTS/window"
 window=$(cat "$ARTIFACTS/window")
+# Stopped in mid-drop, it would rightly still show its jump picture after the stop.
+wait_for_landing "$window" landed
 kill -STOP "$GAME_PID"
 sleep 6
 kill -CONT "$GAME_PID"
