@@ -20,6 +20,9 @@ SOAK_SEED ?= 1
 LONG_PLAY_MINUTES ?= 30
 PREFIX ?= /usr/local
 JOBS ?= $(shell nproc)
+# Tests run two to a core: most of the end-to-end and sound-device tests spend their time
+# waiting on the game's real-time play, not computing.
+TEST_JOBS ?= $(shell echo $$(($(JOBS) * 2)))
 # A new build folder is made for Ninja, which builds the game faster than make; one made
 # before keeps the generator it was made with.
 generator = $(if $(wildcard $(1)/CMakeCache.txt),,-G Ninja)
@@ -49,7 +52,7 @@ run: build
 	cd $(BUILD_DIR) && ./quindle
 
 test: build-with-tests
-	cd $(BUILD_DIR) && ctest --output-on-failure -j2 --timeout 300
+	cd $(BUILD_DIR) && ctest --output-on-failure -j$(TEST_JOBS) --timeout 300
 
 bench: build-with-tests
 	scripts/measure-all.sh $(BUILD_DIR)
