@@ -44,8 +44,9 @@ wait_until() {
 }
 
 # Whether COMMAND [ARGS...] succeeds within SECONDS, polled every 50 ms. A check that takes
-# longer than 25 ms (a screenshot compared) gets a pause twice as long as itself, so that
-# polling leaves the game under test and the tests beside it two thirds of the processor:
+# longer than 25 ms (a screenshot compared) gets a pause twice as long as itself, up to 0.3 s,
+# so that polling leaves the game under test and the tests beside it most of the processor
+# and still sees a screen shown for a second and a half on a busy machine:
 #   holds_within SECONDS COMMAND [ARGS...]
 holds_within() {
   local limit deadline checked took pause nap
@@ -55,7 +56,7 @@ holds_within() {
   while checked=$((10#${EPOCHREALTIME//[.,]/})) && ! "$@"; do
     took=$((10#${EPOCHREALTIME//[.,]/} - checked))
     ((checked + took < deadline)) || return 1
-    pause=$((took > 25000 ? 2 * took : 50000))
+    pause=$((took > 150000 ? 300000 : took > 25000 ? 2 * took : 50000))
     printf -v nap '%d.%06d' $((pause / 1000000)) $((pause % 1000000))
     sleep "$nap"
   done
@@ -399,6 +400,8 @@ reach_flash() {
 
 # From the title: Enter, through the flash, to the first intro card of a run of three lives.
 reach_intro() {
+  # Drawn before Enter: on a busy machine the drawing could outlast the card.
+  render_expected intro intro 3 0
   press_key Return
   wait_for_render 10 "the first intro card with x 3" "$1" intro intro 3 0
 }

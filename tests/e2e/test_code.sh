@@ -9,6 +9,8 @@ start_game
 window=$(wait_for_window)
 focus_window "$window"
 reach_title "$window"
+# Drawn before the card can show: on a busy machine the drawing could outlast it.
+render_expected intro intro 30 0
 for key in Left Left Right Right Up Down z x z x; do
   press_key "$key"
   # A letter counts once all keys are up again: let a tick see none held.
