@@ -223,15 +223,25 @@ int save_shot(Display* display, Window window, const char* png_path, const char*
     return 0;
 }
 
+// Reads the expected picture and what the window shows, and saves the latter as SHOT.ppm
+// for the test's artifacts; says which could not be read.
+bool expected_and_shown(Display* display, Window window, const char* expected_path,
+                        const char* shot_path, picture& expected, picture& shown)
+{
+    if (!read_bmp(expected_path, expected) || !grab_window(display, window, shown)) {
+        std::fprintf(stderr, "window_tool: cannot read %s or the window\n", expected_path);
+        return false;
+    }
+    save_ppm(shot_path, shown);
+    return true;
+}
+
 int print_match(Display* display, Window window, const char* expected_path, const char* shot_path,
                 const char* part)
 {
     picture expected, shown;
-    if (!read_bmp(expected_path, expected) || !grab_window(display, window, shown)) {
-        std::fprintf(stderr, "window_tool: cannot read %s or the window\n", expected_path);
+    if (!expected_and_shown(display, window, expected_path, shot_path, expected, shown))
         return 2;
-    }
-    save_ppm(shot_path, shown);
     if (expected.w != shown.w || expected.h != shown.h) {
         std::printf("%d pixels differ (sizes differ)\n", shown.w * shown.h);
         return 1;
@@ -275,11 +285,8 @@ int print_scaled_match(Display* display, Window window, const char* expected_pat
                        const char* shot_path)
 {
     picture expected, shown;
-    if (!read_bmp(expected_path, expected) || !grab_window(display, window, shown)) {
-        std::fprintf(stderr, "window_tool: cannot read %s or the window\n", expected_path);
+    if (!expected_and_shown(display, window, expected_path, shot_path, expected, shown))
         return 2;
-    }
-    save_ppm(shot_path, shown);
     const place at = picture_place_on(shown.w, shown.h, expected);
     constexpr int TOLERANCE = 5;
     long differing = 0;
