@@ -60,14 +60,16 @@ void blit_each_block(BITMAP* out, BITMAP* block, int x, int y, int count)
 #define ALWAYS_INLINED inline __attribute__((always_inline))
 
 // Eight pixels in one vector: one store where the processor has AVX2, two where it has SSE2.
-using eight_pixels = std::uint32_t __attribute__((vector_size(32)));
+// Stored through a type that may sit at any pixel and alias the row: an address sanitizer
+// then checks each store once, where a copy of the vector was checked a byte at a time.
+using eight_pixels = std::uint32_t __attribute__((vector_size(32), aligned(4), may_alias));
 
 ALWAYS_INLINED void fill_row(std::uint32_t* line, int count, std::uint32_t colour)
 {
     const eight_pixels eight = {colour, colour, colour, colour, colour, colour, colour, colour};
     int i = 0;
     for (; i + 8 <= count; i += 8)
-        std::memcpy(line + i, &eight, sizeof eight);
+        *reinterpret_cast<eight_pixels*>(line + i) = eight;
     for (; i < count; i++)
         line[i] = colour;
 }
