@@ -137,9 +137,12 @@ TEST_F(data_file_check, every_single_byte_change_it_passes_loads_and_binds)
         for (std::size_t p = at; p < at + 12; p++)
             positions.push_back(p);
     const char* names[] = {"BACKDASH", "BLOCK", "BLOCKFONT", "MUS_TITLE", "TAP", "TITLE", "WIN"};
-    for (const char* name : names)
-        for (std::size_t p = kind_offset(*original, name); p < contents_offset(*original, name) + 40; p++)
+    for (const char* name : names) {
+        // Each offset is found in a copy of the whole file: once a name, not once a byte.
+        const std::size_t end = contents_offset(*original, name) + 40;
+        for (std::size_t p = kind_offset(*original, name); p < end; p++)
             positions.push_back(p);
+    }
     std::mt19937 random(9);
     for (int i = 0; i < 300; i++)
         positions.push_back(random() % original->size());
