@@ -109,11 +109,18 @@ def band_only(samples, low, high):
     return np.fft.irfft(spectrum, len(samples), axis=0)
 
 
-def band_rms(samples, low, high):
+def channel_spectra(samples):
+    """Each channel's spectrum, with each bin's frequency: one transform serves the band levels
+    and the mono spectrum alike."""
+    return np.fft.rfft(samples, axis=0), np.fft.rfftfreq(len(samples), 1 / RATE)
+
+
+def band_rms(samples, low, high, spectra=None):
     """The RMS of the samples with every frequency outside [low, high) taken out: band_only's
-    level, reckoned from the spectrum (Parseval) without turning it back into samples."""
-    power = np.abs(np.fft.rfft(samples, axis=0)) ** 2
-    frequencies = np.fft.rfftfreq(len(samples), 1 / RATE)
+    level, reckoned from the spectrum (Parseval) without turning it back into samples; from
+    channel_spectra's, when given."""
+    spectrum, frequencies = spectra or channel_spectra(samples)
+    power = np.abs(spectrum) ** 2
     # Every bin but 0 (and n/2 for an even n) stands for its mirror image too.
     weight = np.full(len(frequencies), 2.0)
     weight[0] = 1
@@ -124,10 +131,11 @@ def band_rms(samples, low, high):
     return float(np.sqrt(energy / samples.size)) if samples.size else 0.0
 
 
-def mono_power(samples):
-    """The power spectrum of the channels' mean, with each bin's frequency."""
-    return (np.abs(np.fft.rfft(samples.mean(axis=1))) ** 2,
-            np.fft.rfftfreq(len(samples), 1 / RATE))
+def mono_power(samples, spectra=None):
+    """The power spectrum of the channels' mean, with each bin's frequency; from
+    channel_spectra's, when given (the transform of the mean is the mean of the transforms)."""
+    spectrum, frequencies = spectra or channel_spectra(samples)
+    return np.abs(spectrum.mean(axis=1)) ** 2, frequencies
 
 
 def pitch_profile(samples, spectrum=None):
@@ -204,9 +212,10 @@ class Tune:
         self.dc = float(np.abs(self.pass_audio.mean(axis=0, dtype=np.float64)).max())
         self.silence = longest_silence(self.pass_audio)
         self.ends_silent = float(np.abs(first[-RATE // 100:]).max()) < 10 ** (-40 / 20)
-        spectrum, frequencies = mono_power(self.pass_audio)
+        spectra = channel_spectra(self.pass_audio)
+        spectrum, frequencies = mono_power(self.pass_audio, spectra)
         self.low_share = float(spectrum[frequencies < 250].sum() / spectrum.sum())
-        self.treble_db = decibels(band_rms(self.pass_audio, SMALL_SPEAKER_HZ, RATE))
+        self.treble_db = decibels(band_rms(self.pass_audio, SMALL_SPEAKER_HZ, RATE, spectra))
         self.profile = pitch_profile(self.pass_audio, (spectrum, frequencies))
         self.join = [join_figures(self.heard, join) for join in self.joins]
 

@@ -5,9 +5,11 @@ import unittest
 
 from types import SimpleNamespace
 
+import numpy as np
+
 from score import KEY_OFF, ScoreError, beats_per_minute, channel_bars, parse_score
-from check_tunes import (RATE, join_figures, level_problems, likeness, pause_problems,
-                         pitch_profile)
+from check_tunes import (RATE, band_only, band_rms, channel_spectra, join_figures,
+                         level_problems, likeness, mono_power, pause_problems, pitch_profile, rms)
 from write_xm import make_sample, module_bytes, pack_row
 
 HEADER = """
@@ -161,7 +163,6 @@ class Pace(unittest.TestCase):
 
 
 def chord(*frequencies, seconds=1.0):
-    import numpy as np
     t = np.arange(int(seconds * RATE)) / RATE
     wave = sum(0.1 * np.sin(2 * np.pi * f * t) for f in frequencies)
     return np.stack([wave, wave], axis=1)
@@ -182,6 +183,22 @@ class Likeness(unittest.TestCase):
         self.assertGreater(likeness(c, pitch_profile(chord(*(2 * f for f in C_MAJOR)))), 0.99)
         self.assertGreater(likeness(c, pitch_profile(chord(*A_MINOR))), 0.5)
         self.assertLess(likeness(c, pitch_profile(chord(*F_SHARP_MAJOR))), 0.1)
+
+
+class Spectra(unittest.TestCase):
+    """The treble level and the mono spectrum are reckoned from one transform of both channels:
+    they must equal the level of the filtered samples and the transform of the channels' mean."""
+
+    def test_one_transform_gives_the_band_level_and_the_mono_spectrum(self):
+        noise = np.random.default_rng(3).standard_normal((4411, 2)).astype(np.float32)
+        for samples in (noise, noise[:4410]):   # an odd and an even length
+            spectra = channel_spectra(samples)
+            filtered = rms(band_only(samples, 300, RATE))
+            self.assertAlmostEqual(band_rms(samples, 300, RATE), filtered, places=6)
+            self.assertAlmostEqual(band_rms(samples, 300, RATE, spectra), filtered, places=6)
+            power, _ = mono_power(samples, spectra)
+            np.testing.assert_allclose(power, np.abs(np.fft.rfft(samples.mean(axis=1))) ** 2,
+                                       rtol=1e-4, atol=1e-6 * power.max())
 
 
 def level(name, bpm, rms_db=-22.0, treble_db=-24.0, harmony=C_MAJOR):
