@@ -28,13 +28,15 @@
 #include <X11/Xutil.h>
 #include <png.h>
 
+#include <sys/stat.h>
+
 #include <cstdint>
 #include <cstdio>
-#include <fstream>
-#include <vector>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <unistd.h>
+#include <vector>
 
 #include "titled_window.h"
 
@@ -92,13 +94,27 @@ std::uint32_t little_endian(const std::vector<std::uint8_t>& b, std::size_t at, 
     return v;
 }
 
+bool read_whole(const char* path, std::vector<std::uint8_t>& bytes)
+{
+    FILE* file = std::fopen(path, "rb");
+    if (!file)
+        return false;
+    struct stat status;
+    bool read = fstat(fileno(file), &status) == 0;
+    if (read) {
+        bytes.resize(static_cast<std::size_t>(status.st_size));
+        read = std::fread(bytes.data(), 1, bytes.size(), file) == bytes.size();
+    }
+    std::fclose(file);
+    return read;
+}
+
 // Reads the uncompressed 24-bit BMP that Allegro's save_bitmap writes.
 bool read_bmp(const char* path, picture& out)
 {
-    std::ifstream in(path, std::ios::binary);
-    const std::vector<std::uint8_t> b((std::istreambuf_iterator<char>(in)),
-                                      std::istreambuf_iterator<char>());
-    if (b.size() < 54 || b[0] != 'B' || b[1] != 'M' || little_endian(b, 28, 2) != 24)
+    std::vector<std::uint8_t> b;
+    if (!read_whole(path, b) || b.size() < 54 || b[0] != 'B' || b[1] != 'M' ||
+        little_endian(b, 28, 2) != 24)
         return false;
     const std::uint32_t offset = little_endian(b, 10, 4);
     out.w = static_cast<int>(little_endian(b, 18, 4));
@@ -109,33 +125,59 @@ bool read_bmp(const char* path, picture& out)
         return false;
     out.rgb.resize(static_cast<std::size_t>(out.w) * out.h * 3);
     for (int y = 0; y < out.h; y++) {
-        const std::size_t row = offset + stride * (height < 0 ? y : out.h - 1 - y);
-        for (int x = 0; x < out.w; x++)
-            for (int c = 0; c < 3; c++)
-                out.rgb[(static_cast<std::size_t>(y) * out.w + x) * 3 + c] = b[row + x * 3 + 2 - c];
+        const std::uint8_t* row = &b[offset + stride * (height < 0 ? y : out.h - 1 - y)];
+        std::uint8_t* rgb = &out.rgb[static_cast<std::size_t>(y) * out.w * 3];
+        for (int x = 0; x < out.w; x++) {
+            rgb[3 * x] = row[3 * x + 2];
+            rgb[3 * x + 1] = row[3 * x + 1];
+            rgb[3 * x + 2] = row[3 * x];
+        }
     }
     return true;
+}
+
+// Xvfb's (and most desktops') 24-bit TrueColor: four bytes a pixel, blue first.
+bool is_plain_bgrx(const XImage* image)
+{
+    return image->bits_per_pixel == 32 && image->byte_order == LSBFirst &&
+           image->red_mask == 0xff0000 && image->green_mask == 0xff00 && image->blue_mask == 0xff;
+}
+
+void copy_pixels(XImage* image, picture& out)
+{
+    out.w = image->width;
+    out.h = image->height;
+    out.rgb.resize(static_cast<std::size_t>(out.w) * out.h * 3);
+    const bool plain = is_plain_bgrx(image);
+    for (int y = 0; y < out.h; y++) {
+        std::uint8_t* at = &out.rgb[static_cast<std::size_t>(y) * out.w * 3];
+        const auto* row = reinterpret_cast<const std::uint8_t*>(image->data) +
+                          static_cast<std::size_t>(y) * image->bytes_per_line;
+        for (int x = 0; x < out.w; x++, at += 3) {
+            if (plain) {
+                at[0] = row[4 * x + 2];
+                at[1] = row[4 * x + 1];
+                at[2] = row[4 * x];
+                continue;
+            }
+            const unsigned long p = XGetPixel(image, x, y);
+            at[0] = static_cast<std::uint8_t>(channel(p, image->red_mask));
+            at[1] = static_cast<std::uint8_t>(channel(p, image->green_mask));
+            at[2] = static_cast<std::uint8_t>(channel(p, image->blue_mask));
+        }
+    }
 }
 
 bool grab_window(Display* display, Window window, picture& out)
 {
     XWindowAttributes attributes;
-    XGetWindowAttributes(display, window, &attributes);
+    if (!XGetWindowAttributes(display, window, &attributes))
+        return false;
     XImage* image = XGetImage(display, window, 0, 0, attributes.width, attributes.height,
                               AllPlanes, ZPixmap);
     if (!image)
         return false;
-    out.w = attributes.width;
-    out.h = attributes.height;
-    out.rgb.resize(static_cast<std::size_t>(out.w) * out.h * 3);
-    for (int y = 0; y < out.h; y++)
-        for (int x = 0; x < out.w; x++) {
-            const unsigned long p = XGetPixel(image, x, y);
-            std::uint8_t* at = &out.rgb[(static_cast<std::size_t>(y) * out.w + x) * 3];
-            at[0] = static_cast<std::uint8_t>(channel(p, image->red_mask));
-            at[1] = static_cast<std::uint8_t>(channel(p, image->green_mask));
-            at[2] = static_cast<std::uint8_t>(channel(p, image->blue_mask));
-        }
+    copy_pixels(image, out);
     XDestroyImage(image);
     return true;
 }
@@ -174,10 +216,10 @@ bool save_png(const char* path, const picture& p)
     return false;
 }
 
-void put_little_endian(std::vector<std::uint8_t>& b, std::uint32_t value, int bytes)
+void put_little_endian(std::uint8_t* at, std::uint32_t value, int bytes)
 {
     for (int i = 0; i < bytes; i++)
-        b.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
+        at[i] = static_cast<std::uint8_t>(value >> (8 * i));
 }
 
 // An uncompressed 24-bit BMP, bottom row first, as Allegro's loader reads it.
@@ -185,31 +227,31 @@ bool save_bmp(const char* path, const picture& p)
 {
     const std::uint32_t row = (static_cast<std::uint32_t>(p.w) * 3 + 3) & ~3u;
     const std::uint32_t pixels = row * static_cast<std::uint32_t>(p.h);
-    std::vector<std::uint8_t> file{'B', 'M'};
-    put_little_endian(file, 54 + pixels, 4);
-    put_little_endian(file, 0, 4);
-    put_little_endian(file, 54, 4);
-    put_little_endian(file, 40, 4);
-    put_little_endian(file, static_cast<std::uint32_t>(p.w), 4);
-    put_little_endian(file, static_cast<std::uint32_t>(p.h), 4);
-    put_little_endian(file, 1, 2);
-    put_little_endian(file, 24, 2);
-    put_little_endian(file, 0, 4);
-    put_little_endian(file, pixels, 4);
-    for (int i = 0; i < 4; i++)
-        put_little_endian(file, 0, 4);
-    for (int y = p.h - 1; y >= 0; y--) {
+    std::vector<std::uint8_t> file(54 + static_cast<std::size_t>(pixels), 0);
+    file[0] = 'B';
+    file[1] = 'M';
+    put_little_endian(&file[2], 54 + pixels, 4);
+    put_little_endian(&file[10], 54, 4);
+    put_little_endian(&file[14], 40, 4);
+    put_little_endian(&file[18], static_cast<std::uint32_t>(p.w), 4);
+    put_little_endian(&file[22], static_cast<std::uint32_t>(p.h), 4);
+    put_little_endian(&file[26], 1, 2);
+    put_little_endian(&file[28], 24, 2);
+    put_little_endian(&file[34], pixels, 4);
+    for (int y = 0; y < p.h; y++) {
         const std::uint8_t* rgb = &p.rgb[static_cast<std::size_t>(y) * p.w * 3];
+        std::uint8_t* bgr = &file[54 + static_cast<std::size_t>(p.h - 1 - y) * row];
         for (int x = 0; x < p.w; x++) {
-            file.push_back(rgb[3 * x + 2]);
-            file.push_back(rgb[3 * x + 1]);
-            file.push_back(rgb[3 * x]);
+            bgr[3 * x] = rgb[3 * x + 2];
+            bgr[3 * x + 1] = rgb[3 * x + 1];
+            bgr[3 * x + 2] = rgb[3 * x];
         }
-        file.resize(file.size() + row - static_cast<std::uint32_t>(p.w) * 3, 0);
     }
-    std::ofstream out(path, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(file.data()), static_cast<std::streamsize>(file.size()));
-    return static_cast<bool>(out.flush());
+    FILE* out = std::fopen(path, "wb");
+    if (!out)
+        return false;
+    const bool written = std::fwrite(file.data(), 1, file.size(), out) == file.size();
+    return std::fclose(out) == 0 && written;
 }
 
 int save_shot(Display* display, Window window, const char* png_path, const char* bmp_path)
