@@ -24,10 +24,20 @@
 //                             opens a window of its own, gives it the input focus, as a
 //                             player switching to another program does, and closes it again
 //                             after SECONDS
+//   window_tool serve         runs the commands above but steal-focus as they come on stdin,
+//                             over one display connection, and answers each on stdout: a test
+//                             polls hundreds of times, and a process and a connection for each
+//                             poll cost more than the poll itself. A request is its id, the
+//                             count of its words and the words, each ended by a NUL byte; the
+//                             answer is the lines the command prints, "o:" before each line of
+//                             its output and "e:" before each of its complaints, then "=ID
+//                             STATUS". It ends at the end of its input.
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/XShm.h>
 #include <png.h>
-
+#include <sys/ipc.h>
+#include <sys/shm.h>
 #include <sys/stat.h>
 
 #include <cstdint>
@@ -35,12 +45,30 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <iostream>
+#include <string>
 #include <unistd.h>
 #include <vector>
 
 #include "titled_window.h"
 
 namespace {
+
+// Where a command prints its answer and its complaints.
+struct replies {
+    FILE* out;
+    FILE* err;
+};
+
+// A window can go away between finding it and reading it: Xlib's default would end the
+// program there, and a long-lived tool must carry on with the next request.
+bool x_request_failed = false;
+
+int note_x_failure(Display*, XErrorEvent*)
+{
+    x_request_failed = true;
+    return 0;
+}
 
 void send_delete(Display* display, Window window)
 {
@@ -67,16 +95,16 @@ unsigned channel(unsigned long pixel, unsigned long mask)
     return static_cast<unsigned>(((pixel & mask) >> shift) * 255 / top);
 }
 
-int print_pixel(Display* display, Window window, int x, int y)
+int print_pixel(Display* display, Window window, int x, int y, replies to)
 {
     XImage* image = XGetImage(display, window, x, y, 1, 1, AllPlanes, ZPixmap);
     if (!image) {
-        std::fprintf(stderr, "window_tool: cannot read (%d, %d)\n", x, y);
+        std::fprintf(to.err, "window_tool: cannot read (%d, %d)\n", x, y);
         return 1;
     }
     const unsigned long pixel = XGetPixel(image, 0, 0);
-    std::printf("%u,%u,%u\n", channel(pixel, image->red_mask), channel(pixel, image->green_mask),
-                channel(pixel, image->blue_mask));
+    std::fprintf(to.out, "%u,%u,%u\n", channel(pixel, image->red_mask),
+                 channel(pixel, image->green_mask), channel(pixel, image->blue_mask));
     XDestroyImage(image);
     return 0;
 }
@@ -136,6 +164,33 @@ bool read_bmp(const char* path, picture& out)
     return true;
 }
 
+// The expected pictures of a wait are read once: a wait compares many screenshots with one
+// drawing, and the drawing is written anew (a new file time) when a test wants another.
+class expected_pictures {
+public:
+    const picture* read(const char* path)
+    {
+        struct stat status;
+        if (stat(path, &status) != 0)
+            return nullptr;
+        if (path != path_ || status.st_ino != seen_.st_ino || status.st_size != seen_.st_size ||
+            status.st_mtim.tv_sec != seen_.st_mtim.tv_sec ||
+            status.st_mtim.tv_nsec != seen_.st_mtim.tv_nsec) {
+            path_.clear();
+            if (!read_bmp(path, picture_))
+                return nullptr;
+            path_ = path;
+            seen_ = status;
+        }
+        return &picture_;
+    }
+
+private:
+    std::string path_;
+    struct stat seen_ {};
+    picture picture_;
+};
+
 // Xvfb's (and most desktops') 24-bit TrueColor: four bytes a pixel, blue first.
 bool is_plain_bgrx(const XImage* image)
 {
@@ -168,26 +223,101 @@ void copy_pixels(XImage* image, picture& out)
     }
 }
 
-bool grab_window(Display* display, Window window, picture& out)
-{
-    XWindowAttributes attributes;
-    if (!XGetWindowAttributes(display, window, &attributes))
-        return false;
-    XImage* image = XGetImage(display, window, 0, 0, attributes.width, attributes.height,
-                              AllPlanes, ZPixmap);
-    if (!image)
-        return false;
-    copy_pixels(image, out);
-    XDestroyImage(image);
-    return true;
-}
+// Reads windows' pixels through memory shared with the X server where it offers that, so the
+// picture does not cross the socket, keeping the memory for the next window of that size;
+// else with a plain XGetImage.
+class window_reader {
+public:
+    // Only a reader kept for many grabs shares memory: for one grab, setting it up costs
+    // the X server more than sending the picture.
+    window_reader(Display* display, bool for_many_grabs)
+        : display_(display), shared_(for_many_grabs)
+    {
+    }
+    window_reader(const window_reader&) = delete;
+    window_reader& operator=(const window_reader&) = delete;
+    ~window_reader() { drop_shared_image(); }
 
-void save_ppm(const char* path, const picture& p)
-{
-    std::ofstream out(path, std::ios::binary);
-    out << "P6\n" << p.w << " " << p.h << "\n255\n";
-    out.write(reinterpret_cast<const char*>(p.rgb.data()), static_cast<std::streamsize>(p.rgb.size()));
-}
+    bool grab(Window window, picture& out)
+    {
+        XWindowAttributes attributes;
+        if (!XGetWindowAttributes(display_, window, &attributes))
+            return false;
+        if (shared_ && XShmQueryExtension(display_) && fits(attributes)) {
+            x_request_failed = false;
+            if (XShmGetImage(display_, window, image_, 0, 0, AllPlanes) && !x_request_failed) {
+                copy_pixels(image_, out);
+                return true;
+            }
+            return false;
+        }
+        XImage* image = XGetImage(display_, window, 0, 0, attributes.width, attributes.height,
+                                  AllPlanes, ZPixmap);
+        if (!image)
+            return false;
+        copy_pixels(image, out);
+        XDestroyImage(image);
+        return true;
+    }
+
+private:
+    // Whether the shared image has the window's size and depth, made anew if it had not;
+    // a server that refuses the memory is read the plain way from then on.
+    bool fits(const XWindowAttributes& window)
+    {
+        if (image_ && image_->width == window.width && image_->height == window.height &&
+            image_->depth == window.depth)
+            return true;
+        drop_shared_image();
+        image_ = XShmCreateImage(display_, window.visual, static_cast<unsigned>(window.depth),
+                                 ZPixmap, nullptr, &segment_, static_cast<unsigned>(window.width),
+                                 static_cast<unsigned>(window.height));
+        if (image_) {
+            segment_.shmid = shmget(IPC_PRIVATE,
+                                    static_cast<std::size_t>(image_->bytes_per_line) * image_->height,
+                                    IPC_CREAT | 0600);
+            segment_.shmaddr = segment_.shmid < 0 ? reinterpret_cast<char*>(-1)
+                                                  : static_cast<char*>(shmat(segment_.shmid, nullptr, 0));
+        }
+        if (!image_ || segment_.shmaddr == reinterpret_cast<char*>(-1)) {
+            shared_ = false;
+            drop_shared_image();
+            return false;
+        }
+        image_->data = segment_.shmaddr;
+        segment_.readOnly = False;
+        x_request_failed = false;
+        attached_ = XShmAttach(display_, &segment_) && XSync(display_, False) && !x_request_failed;
+        // Marked for removal at once: it goes when both sides let go, however this tool ends.
+        shmctl(segment_.shmid, IPC_RMID, nullptr);
+        if (!attached_) {
+            shared_ = false;
+            drop_shared_image();
+        }
+        return shared_;
+    }
+
+    void drop_shared_image()
+    {
+        if (!image_)
+            return;
+        if (attached_)
+            XShmDetach(display_, &segment_);
+        if (segment_.shmaddr && segment_.shmaddr != reinterpret_cast<char*>(-1))
+            shmdt(segment_.shmaddr);
+        image_->data = nullptr;
+        XDestroyImage(image_);
+        image_ = nullptr;
+        attached_ = false;
+        segment_ = {};
+    }
+
+    Display* display_;
+    bool shared_ = false;
+    bool attached_ = false;
+    XShmSegmentInfo segment_{};
+    XImage* image_ = nullptr;
+};
 
 // Deflate's quickest level: a screenshot is written far more often than it is read.
 bool save_png(const char* path, const picture& p)
@@ -254,12 +384,28 @@ bool save_bmp(const char* path, const picture& p)
     return std::fclose(out) == 0 && written;
 }
 
-int save_shot(Display* display, Window window, const char* png_path, const char* bmp_path)
+void save_ppm(const char* path, const picture& p)
 {
+    std::ofstream out(path, std::ios::binary);
+    out << "P6\n" << p.w << " " << p.h << "\n255\n";
+    out.write(reinterpret_cast<const char*>(p.rgb.data()), static_cast<std::streamsize>(p.rgb.size()));
+}
+
+// What one tool process or one served request has at hand: the display, the window reader,
+// the expected pictures read so far and a picture to grab into (kept between requests, as
+// fresh memory is slow to touch here).
+struct session {
+    Display* display;
+    window_reader reader;
+    expected_pictures expected;
     picture shown;
-    if (!grab_window(display, window, shown) || !save_png(png_path, shown) ||
-        (bmp_path && !save_bmp(bmp_path, shown))) {
-        std::fprintf(stderr, "window_tool: cannot save the window as %s\n", png_path);
+};
+
+int save_shot(session& s, Window window, const char* png_path, const char* bmp_path, replies to)
+{
+    if (!s.reader.grab(window, s.shown) || !save_png(png_path, s.shown) ||
+        (bmp_path && !save_bmp(bmp_path, s.shown))) {
+        std::fprintf(to.err, "window_tool: cannot save the window as %s\n", png_path);
         return 1;
     }
     return 0;
@@ -267,44 +413,49 @@ int save_shot(Display* display, Window window, const char* png_path, const char*
 
 // Reads the expected picture and what the window shows, and saves the latter as SHOT.ppm
 // for the test's artifacts; says which could not be read.
-bool expected_and_shown(Display* display, Window window, const char* expected_path,
-                        const char* shot_path, picture& expected, picture& shown)
+const picture* expected_and_shown(session& s, Window window, const char* expected_path,
+                                  const char* shot_path, replies to)
 {
-    if (!read_bmp(expected_path, expected) || !grab_window(display, window, shown)) {
-        std::fprintf(stderr, "window_tool: cannot read %s or the window\n", expected_path);
-        return false;
+    const picture* expected = s.expected.read(expected_path);
+    if (!expected || !s.reader.grab(window, s.shown)) {
+        std::fprintf(to.err, "window_tool: cannot read %s or the window\n", expected_path);
+        return nullptr;
     }
-    save_ppm(shot_path, shown);
-    return true;
+    save_ppm(shot_path, s.shown);
+    return expected;
 }
 
-int print_match(Display* display, Window window, const char* expected_path, const char* shot_path,
-                const char* part)
+constexpr int TOLERANCE = 5;
+
+bool differs(const std::uint8_t* want, const std::uint8_t* got)
 {
-    picture expected, shown;
-    if (!expected_and_shown(display, window, expected_path, shot_path, expected, shown))
+    return std::abs(want[0] - got[0]) > TOLERANCE || std::abs(want[1] - got[1]) > TOLERANCE ||
+           std::abs(want[2] - got[2]) > TOLERANCE;
+}
+
+int print_match(session& s, Window window, const char* expected_path, const char* shot_path,
+                const char* part, replies to)
+{
+    const picture* expected = expected_and_shown(s, window, expected_path, shot_path, to);
+    if (!expected)
         return 2;
-    if (expected.w != shown.w || expected.h != shown.h) {
-        std::printf("%d pixels differ (sizes differ)\n", shown.w * shown.h);
+    const picture& shown = s.shown;
+    if (expected->w != shown.w || expected->h != shown.h) {
+        std::fprintf(to.out, "%d pixels differ (sizes differ)\n", shown.w * shown.h);
         return 1;
     }
     int w = shown.w, h = shown.h, left = 0, top = 0;
     if (part && std::sscanf(part, "%dx%d+%d+%d", &w, &h, &left, &top) != 4) {
-        std::fprintf(stderr, "window_tool: the part %s is not WxH+X+Y\n", part);
+        std::fprintf(to.err, "window_tool: the part %s is not WxH+X+Y\n", part);
         return 2;
     }
-    constexpr int TOLERANCE = 5;
     long differing = 0;
     for (int y = top; y < top + h && y < shown.h; y++)
         for (int x = left; x < left + w && x < shown.w; x++) {
             const std::size_t at = (static_cast<std::size_t>(y) * shown.w + x) * 3;
-            for (int c = 0; c < 3; c++)
-                if (std::abs(expected.rgb[at + c] - shown.rgb[at + c]) > TOLERANCE) {
-                    differing++;
-                    break;
-                }
+            differing += differs(&expected->rgb[at], &shown.rgb[at]);
         }
-    std::printf("%ld pixels differ\n", differing);
+    std::fprintf(to.out, "%ld pixels differ\n", differing);
     return differing == 0 ? 0 : 1;
 }
 
@@ -323,34 +474,29 @@ place picture_place_on(int w, int h, const picture& p)
     return {0, (h - height) / 2, w, height};
 }
 
-int print_scaled_match(Display* display, Window window, const char* expected_path,
-                       const char* shot_path)
+int print_scaled_match(session& s, Window window, const char* expected_path,
+                       const char* shot_path, replies to)
 {
-    picture expected, shown;
-    if (!expected_and_shown(display, window, expected_path, shot_path, expected, shown))
+    const picture* expected = expected_and_shown(s, window, expected_path, shot_path, to);
+    if (!expected)
         return 2;
-    const place at = picture_place_on(shown.w, shown.h, expected);
-    constexpr int TOLERANCE = 5;
+    const picture& shown = s.shown;
+    const place at = picture_place_on(shown.w, shown.h, *expected);
+    const std::uint8_t black[3] = {0, 0, 0};
     long differing = 0;
     for (int y = 0; y < shown.h; y++)
         for (int x = 0; x < shown.w; x++) {
             const bool inside = x >= at.left && x < at.left + at.width && y >= at.top &&
                                 y < at.top + at.height;
-            const std::uint8_t black[3] = {0, 0, 0};
             const std::uint8_t* want = black;
             if (inside) {
-                const long px = static_cast<long>(x - at.left) * expected.w / at.width;
-                const long py = static_cast<long>(y - at.top) * expected.h / at.height;
-                want = &expected.rgb[(static_cast<std::size_t>(py) * expected.w + px) * 3];
+                const long px = static_cast<long>(x - at.left) * expected->w / at.width;
+                const long py = static_cast<long>(y - at.top) * expected->h / at.height;
+                want = &expected->rgb[(static_cast<std::size_t>(py) * expected->w + px) * 3];
             }
-            const std::uint8_t* got = &shown.rgb[(static_cast<std::size_t>(y) * shown.w + x) * 3];
-            for (int c = 0; c < 3; c++)
-                if (std::abs(want[c] - got[c]) > TOLERANCE) {
-                    differing++;
-                    break;
-                }
+            differing += differs(want, &shown.rgb[(static_cast<std::size_t>(y) * shown.w + x) * 3]);
         }
-    std::printf("%ld pixels differ\n", differing);
+    std::fprintf(to.out, "%ld pixels differ\n", differing);
     return differing == 0 ? 0 : 1;
 }
 
@@ -373,61 +519,157 @@ int steal_focus(Display* display, double seconds)
     return 0;
 }
 
+int print_usage(replies to)
+{
+    std::fprintf(to.err, "usage: window_tool close|size|class TITLE, pixel TITLE X Y, "
+                         "matches TITLE EXPECTED.bmp SHOT.ppm [WxH+X+Y], "
+                         "matches-scaled TITLE EXPECTED.bmp SHOT.ppm, "
+                         "shot WINDOW FILE.png [FILE.bmp], "
+                         "steal-focus SECONDS, or serve\n");
+    return 2;
+}
+
+int run_on_titled(session& s, const std::vector<std::string>& words, replies to)
+{
+    const std::string& command = words[0];
+    const auto arg = [&](std::size_t i) { return words[i].c_str(); };
+    const Window window = find_titled(s.display, DefaultRootWindow(s.display), arg(1));
+    if (!window) {
+        std::fprintf(to.err, "window_tool: no window titled %s\n", arg(1));
+        return 1;
+    }
+    if (command == "pixel")
+        return print_pixel(s.display, window, std::atoi(arg(2)), std::atoi(arg(3)), to);
+    if (command == "matches-scaled")
+        return print_scaled_match(s, window, arg(2), arg(3), to);
+    if (command == "matches")
+        return print_match(s, window, arg(2), arg(3), words.size() == 5 ? arg(4) : nullptr, to);
+    if (command == "close") {
+        send_delete(s.display, window);
+    } else if (command == "size") {
+        XWindowAttributes attributes;
+        if (!XGetWindowAttributes(s.display, window, &attributes))
+            return 1;
+        std::fprintf(to.out, "%dx%d\n", attributes.width, attributes.height);
+    } else if (command == "class") {
+        XClassHint hint{};
+        if (XGetClassHint(s.display, window, &hint)) {
+            std::fprintf(to.out, "%s %s\n", hint.res_name, hint.res_class);
+            XFree(hint.res_name);
+            XFree(hint.res_class);
+        }
+    }
+    return 0;
+}
+
+bool is_known(const std::vector<std::string>& words)
+{
+    const std::size_t n = words.size();
+    const std::string& command = n ? words[0] : std::string();
+    return (n == 2 && (command == "close" || command == "size" || command == "class")) ||
+           (n == 4 && (command == "pixel" || command == "matches-scaled")) ||
+           ((n == 4 || n == 5) && command == "matches") ||
+           ((n == 3 || n == 4) && command == "shot");
+}
+
+// One command but steal-focus, WORDS being its name and its arguments.
+int run(session& s, const std::vector<std::string>& words, replies to)
+{
+    if (!is_known(words))
+        return print_usage(to);
+    x_request_failed = false;
+    int status = 0;
+    if (words[0] == "shot")
+        status = save_shot(s, std::strtoul(words[1].c_str(), nullptr, 0), words[2].c_str(),
+                           words.size() == 4 ? words[3].c_str() : nullptr, to);
+    else
+        status = run_on_titled(s, words, to);
+    XSync(s.display, False);
+    if (x_request_failed && status == 0) {
+        std::fprintf(to.err, "window_tool: the X server refused a request\n");
+        status = 1;
+    }
+    return status;
+}
+
+// The id of the request being served, for the answer of a server that goes away under it.
+std::string serving;
+
+int answer_lost_display(Display*)
+{
+    std::printf("e:window_tool: the X display is gone\n=%s 1\n", serving.c_str());
+    std::fflush(stdout);
+    _exit(1);
+}
+
+void print_tagged_lines(const char* text, std::size_t size, char tag)
+{
+    const char* end = text + size;
+    while (text < end) {
+        const char* line_end = static_cast<const char*>(std::memchr(text, '\n', end - text));
+        if (!line_end)
+            line_end = end;
+        std::printf("%c:%.*s\n", tag, static_cast<int>(line_end - text), text);
+        text = line_end + 1;
+    }
+}
+
+bool read_request(std::string& id, std::vector<std::string>& words)
+{
+    std::string count;
+    if (!std::getline(std::cin, id, '\0') || !std::getline(std::cin, count, '\0'))
+        return false;
+    words.assign(std::strtoul(count.c_str(), nullptr, 10), std::string());
+    for (std::string& word : words)
+        if (!std::getline(std::cin, word, '\0'))
+            return false;
+    return true;
+}
+
+int serve(session& s)
+{
+    XSetIOErrorHandler(answer_lost_display);
+    std::vector<std::string> words;
+    while (read_request(serving, words)) {
+        char *out_text = nullptr, *err_text = nullptr;
+        std::size_t out_size = 0, err_size = 0;
+        FILE* out = open_memstream(&out_text, &out_size);
+        FILE* err = open_memstream(&err_text, &err_size);
+        const bool focus = !words.empty() && words[0] == "steal-focus";
+        const int status = focus ? print_usage({out, err}) : run(s, words, {out, err});
+        std::fclose(out);
+        std::fclose(err);
+        print_tagged_lines(out_text, out_size, 'o');
+        print_tagged_lines(err_text, err_size, 'e');
+        std::printf("=%s %d\n", serving.c_str(), status);
+        std::fflush(stdout);
+        std::free(out_text);
+        std::free(err_text);
+    }
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
 {
-    const bool wants_pixel = argc == 5 && std::strcmp(argv[1], "pixel") == 0;
-    const bool wants_match = (argc == 5 || argc == 6) && std::strcmp(argv[1], "matches") == 0;
-    const bool wants_scaled_match = argc == 5 && std::strcmp(argv[1], "matches-scaled") == 0;
-    const bool wants_shot = (argc == 4 || argc == 5) && std::strcmp(argv[1], "shot") == 0;
-    if (argc != 3 && !wants_pixel && !wants_match && !wants_scaled_match && !wants_shot) {
-        std::fprintf(stderr, "usage: window_tool close|size|class TITLE, pixel TITLE X Y, "
-                             "matches TITLE EXPECTED.bmp SHOT.ppm [WxH+X+Y], "
-                             "matches-scaled TITLE EXPECTED.bmp SHOT.ppm, "
-                             "shot WINDOW FILE.png [FILE.bmp], or "
-                             "steal-focus SECONDS\n");
-        return 2;
-    }
+    const std::vector<std::string> words(argv + 1, argv + argc);
+    const bool focus = argc == 3 && words[0] == "steal-focus";
+    const bool serving_requests = argc == 2 && words[0] == "serve";
+    if (!focus && !serving_requests && !is_known(words))
+        return print_usage({stdout, stderr});
     Display* display = XOpenDisplay(nullptr);
     if (!display) {
         std::fprintf(stderr, "window_tool: no X display\n");
         return 2;
     }
-    if (std::strcmp(argv[1], "steal-focus") == 0)
+    if (focus)
         return steal_focus(display, std::atof(argv[2]));
-    if (wants_shot) {
-        const int status = save_shot(display, std::strtoul(argv[2], nullptr, 0), argv[3],
-                                      argc == 5 ? argv[4] : nullptr);
-        XCloseDisplay(display);
-        return status;
-    }
-    const Window window = find_titled(display, DefaultRootWindow(display), argv[2]);
-    if (!window) {
-        std::fprintf(stderr, "window_tool: no window titled %s\n", argv[2]);
-        XCloseDisplay(display);
-        return 1;
-    }
+    XSetErrorHandler(note_x_failure);
     int status = 0;
-    if (wants_pixel) {
-        status = print_pixel(display, window, std::atoi(argv[3]), std::atoi(argv[4]));
-    } else if (wants_scaled_match) {
-        status = print_scaled_match(display, window, argv[3], argv[4]);
-    } else if (wants_match) {
-        status = print_match(display, window, argv[3], argv[4], argc == 6 ? argv[5] : nullptr);
-    } else if (std::strcmp(argv[1], "close") == 0) {
-        send_delete(display, window);
-    } else if (std::strcmp(argv[1], "size") == 0) {
-        XWindowAttributes attributes;
-        XGetWindowAttributes(display, window, &attributes);
-        std::printf("%dx%d\n", attributes.width, attributes.height);
-    } else if (std::strcmp(argv[1], "class") == 0) {
-        XClassHint hint{};
-        if (XGetClassHint(display, window, &hint)) {
-            std::printf("%s %s\n", hint.res_name, hint.res_class);
-            XFree(hint.res_name);
-            XFree(hint.res_class);
-        }
+    {
+        session s{display, window_reader(display, serving_requests), {}, {}};
+        status = serving_requests ? serve(s) : run(s, words, {stdout, stderr});
     }
     XCloseDisplay(display);
     return status;
