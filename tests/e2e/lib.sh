@@ -338,16 +338,19 @@ render_expected() {
 }
 
 # Whether the game's window (its id in $1; window_tool finds it again by title), saved as
-# screenshot $2, shows the game's own drawing of "$3 ..." (as matches_render, CROP included).
-# window_tool's quick comparison comes first, so that a wait polls often and cheaply enough
-# to catch a screen shown for a second and a half.
+# screenshot $2, shows the game's own drawing of "$3 ..." (as matches_render, CROP included:
+# window_tool allows each channel the same 5 of 255 as ImageMagick's 2 % there). It is
+# cheap enough for a wait to poll often enough to catch a screen shown for a second and a
+# half. The last count of differing pixels is kept as $2.diff.
 shows_render() {
   local shot="$2"
   shift 2
   render_expected "$shot" "$@" || return 1
-  window_tool matches "$TITLE" "$ARTIFACTS/$shot-expected.bmp" "$ARTIFACTS/$shot.ppm" \
-    ${CROP:+"$CROP"} >/dev/null || return 1
-  calm convert "$ARTIFACTS/$shot.ppm" "$ARTIFACTS/$shot.png" && matches_render "$shot" "$@"
+  window_tool matches "$TITLE" "$ARTIFACTS/$shot-expected.bmp" "$ARTIFACTS/$shot.png" \
+    ${CROP:+"$CROP"} >"$ARTIFACTS/$shot.diff" || return 1
+  local differing
+  read -r differing _ <"$ARTIFACTS/$shot.diff"
+  echo "$shot: $differing pixels differ from the rendering" >&2
 }
 
 # Waits up to $1 seconds, failing with $2, until window $3 shows the drawing of "$5 ..."; the

@@ -24,13 +24,13 @@ picture_place_on() {
     printf "%dx%d+%d+%d\n", pw, ph, int((w - pw) / 2), int((h - ph) / 2) }' <<<"$1"
 }
 
-# Whether the window, saved as $ARTIFACTS/$1.ppm, shows the game's drawing of "$2 ..."
+# Whether the window, saved as $ARTIFACTS/$1.png, shows the game's drawing of "$2 ..."
 # scaled as the game scales it, black around it.
 shows_scaled() {
   local shot="$1"
   shift
   render_expected "$shot" "$@" || return 1
-  window_tool matches-scaled "$TITLE" "$ARTIFACTS/$shot-expected.bmp" "$ARTIFACTS/$shot.ppm" >"$ARTIFACTS/$shot.diff"
+  window_tool matches-scaled "$TITLE" "$ARTIFACTS/$shot-expected.bmp" "$ARTIFACTS/$shot.png" >"$ARTIFACTS/$shot.diff"
 }
 
 # F11 pressed as a player presses it, then the window awaited at size $1.

@@ -6,11 +6,11 @@
 //   window_tool pixel TITLE X Y
 //                             prints the colour shown at (X, Y) as "R,G,B"; cheap enough to
 //                             poll many times a second, where a screenshot is not
-//   window_tool matches TITLE EXPECTED.bmp SHOT.ppm [WxH+X+Y]
+//   window_tool matches TITLE EXPECTED.bmp SHOT.png [WxH+X+Y]
 //                             whether the window shows the 24-bit BMP (in the given part), each
 //                             channel within 5 of it as the display's 6 bits per channel
 //                             allow; prints how many pixels differ and saves what it saw
-//   window_tool matches-scaled TITLE EXPECTED.bmp SHOT.ppm
+//   window_tool matches-scaled TITLE EXPECTED.bmp SHOT.png
 //                             whether the window, of any size, shows the 800 x 600 BMP as the
 //                             game scales it: as large as fits keeping its shape, centred,
 //                             each window pixel the picture pixel its position rounds down to,
@@ -44,7 +44,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <iostream>
 #include <string>
 #include <unistd.h>
@@ -384,13 +383,6 @@ bool save_bmp(const char* path, const picture& p)
     return std::fclose(out) == 0 && written;
 }
 
-void save_ppm(const char* path, const picture& p)
-{
-    std::ofstream out(path, std::ios::binary);
-    out << "P6\n" << p.w << " " << p.h << "\n255\n";
-    out.write(reinterpret_cast<const char*>(p.rgb.data()), static_cast<std::streamsize>(p.rgb.size()));
-}
-
 // What one tool process or one served request has at hand: the display, the window reader,
 // the expected pictures read so far and a picture to grab into (kept between requests, as
 // fresh memory is slow to touch here).
@@ -411,7 +403,7 @@ int save_shot(session& s, Window window, const char* png_path, const char* bmp_p
     return 0;
 }
 
-// Reads the expected picture and what the window shows, and saves the latter as SHOT.ppm
+// Reads the expected picture and what the window shows, and saves the latter as SHOT.png
 // for the test's artifacts; says which could not be read.
 const picture* expected_and_shown(session& s, Window window, const char* expected_path,
                                   const char* shot_path, replies to)
@@ -421,7 +413,8 @@ const picture* expected_and_shown(session& s, Window window, const char* expecte
         std::fprintf(to.err, "window_tool: cannot read %s or the window\n", expected_path);
         return nullptr;
     }
-    save_ppm(shot_path, s.shown);
+    if (!save_png(shot_path, s.shown))
+        std::fprintf(to.err, "window_tool: cannot save the window as %s\n", shot_path);
     return expected;
 }
 
@@ -522,8 +515,8 @@ int steal_focus(Display* display, double seconds)
 int print_usage(replies to)
 {
     std::fprintf(to.err, "usage: window_tool close|size|class TITLE, pixel TITLE X Y, "
-                         "matches TITLE EXPECTED.bmp SHOT.ppm [WxH+X+Y], "
-                         "matches-scaled TITLE EXPECTED.bmp SHOT.ppm, "
+                         "matches TITLE EXPECTED.bmp SHOT.png [WxH+X+Y], "
+                         "matches-scaled TITLE EXPECTED.bmp SHOT.png, "
                          "shot WINDOW FILE.png [FILE.bmp], "
                          "steal-focus SECONDS, or serve\n");
     return 2;
