@@ -154,8 +154,16 @@ ask_window_server() {
 start_game() {
   local folder="${1:-$QUINDLE_BUILD}"
   shift $(($# > 0 ? 1 : 0))
+  forget_last_game
   (cd "$folder" && exec "$GAME" ${GAME_OPTIONS[@]+"${GAME_OPTIONS[@]}"} "$@") >"$ARTIFACTS/stdout" 2>"$ARTIFACTS/stderr" &
   GAME_PID=$!
+}
+
+# Empties the last game's output before the next game starts: the new game's shell opens the
+# files only when it runs, and a wait for a line must not find the last game's meanwhile.
+forget_last_game() {
+  : >"$ARTIFACTS/stdout"
+  : >"$ARTIFACTS/stderr"
 }
 
 game_running() {
@@ -562,6 +570,7 @@ start_level_1() {
 start_game_with() {
   local folder="$1"
   shift
+  forget_last_game
   (cd "$folder" && exec "$GAME" "$@") >"$ARTIFACTS/stdout" 2>"$ARTIFACTS/stderr" &
   GAME_PID=$!
 }
