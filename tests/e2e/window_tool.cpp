@@ -136,10 +136,9 @@ bool read_whole(const char* path, std::vector<std::uint8_t>& bytes)
     return read;
 }
 
-// Reads the uncompressed 24-bit BMP that Allegro's save_bitmap writes.
-bool read_bmp(const char* path, picture& out)
+// Reads the uncompressed 24-bit BMP that Allegro's save_bitmap writes, through the buffer b.
+bool read_bmp(const char* path, std::vector<std::uint8_t>& b, picture& out)
 {
-    std::vector<std::uint8_t> b;
     if (!read_whole(path, b) || b.size() < 54 || b[0] != 'B' || b[1] != 'M' ||
         little_endian(b, 28, 2) != 24)
         return false;
@@ -162,33 +161,6 @@ bool read_bmp(const char* path, picture& out)
     }
     return true;
 }
-
-// The expected pictures of a wait are read once: a wait compares many screenshots with one
-// drawing, and the drawing is written anew (a new file time) when a test wants another.
-class expected_pictures {
-public:
-    const picture* read(const char* path)
-    {
-        struct stat status;
-        if (stat(path, &status) != 0)
-            return nullptr;
-        if (path != path_ || status.st_ino != seen_.st_ino || status.st_size != seen_.st_size ||
-            status.st_mtim.tv_sec != seen_.st_mtim.tv_sec ||
-            status.st_mtim.tv_nsec != seen_.st_mtim.tv_nsec) {
-            path_.clear();
-            if (!read_bmp(path, picture_))
-                return nullptr;
-            path_ = path;
-            seen_ = status;
-        }
-        return &picture_;
-    }
-
-private:
-    std::string path_;
-    struct stat seen_ {};
-    picture picture_;
-};
 
 // Xvfb's (and most desktops') 24-bit TrueColor: four bytes a pixel, blue first.
 bool is_plain_bgrx(const XImage* image)
@@ -268,32 +240,36 @@ private:
             image_->depth == window.depth)
             return true;
         drop_shared_image();
+        shared_ = share_image_of(window);
+        if (!shared_)
+            drop_shared_image();
+        return shared_;
+    }
+
+    bool share_image_of(const XWindowAttributes& window)
+    {
         image_ = XShmCreateImage(display_, window.visual, static_cast<unsigned>(window.depth),
                                  ZPixmap, nullptr, &segment_, static_cast<unsigned>(window.width),
                                  static_cast<unsigned>(window.height));
-        if (image_) {
-            segment_.shmid = shmget(IPC_PRIVATE,
-                                    static_cast<std::size_t>(image_->bytes_per_line) * image_->height,
-                                    IPC_CREAT | 0600);
-            segment_.shmaddr = segment_.shmid < 0 ? reinterpret_cast<char*>(-1)
-                                                  : static_cast<char*>(shmat(segment_.shmid, nullptr, 0));
-        }
-        if (!image_ || segment_.shmaddr == reinterpret_cast<char*>(-1)) {
-            shared_ = false;
-            drop_shared_image();
+        if (!image_)
             return false;
+        segment_.shmid = shmget(IPC_PRIVATE,
+                                static_cast<std::size_t>(image_->bytes_per_line) * image_->height,
+                                IPC_CREAT | 0600);
+        if (segment_.shmid < 0)
+            return false;
+        void* memory = shmat(segment_.shmid, nullptr, 0);
+        if (memory != reinterpret_cast<void*>(-1)) {
+            segment_.shmaddr = image_->data = static_cast<char*>(memory);
+            segment_.readOnly = False;
+            x_request_failed = false;
+            attached_ = XShmAttach(display_, &segment_) && XSync(display_, False) &&
+                        !x_request_failed;
         }
-        image_->data = segment_.shmaddr;
-        segment_.readOnly = False;
-        x_request_failed = false;
-        attached_ = XShmAttach(display_, &segment_) && XSync(display_, False) && !x_request_failed;
-        // Marked for removal at once: it goes when both sides let go, however this tool ends.
+        // Marked for removal once the server holds it too: it goes when both let go, however
+        // this tool ends.
         shmctl(segment_.shmid, IPC_RMID, nullptr);
-        if (!attached_) {
-            shared_ = false;
-            drop_shared_image();
-        }
-        return shared_;
+        return attached_;
     }
 
     void drop_shared_image()
@@ -302,7 +278,7 @@ private:
             return;
         if (attached_)
             XShmDetach(display_, &segment_);
-        if (segment_.shmaddr && segment_.shmaddr != reinterpret_cast<char*>(-1))
+        if (segment_.shmaddr)
             shmdt(segment_.shmaddr);
         image_->data = nullptr;
         XDestroyImage(image_);
@@ -384,12 +360,13 @@ bool save_bmp(const char* path, const picture& p)
 }
 
 // What one tool process or one served request has at hand: the display, the window reader,
-// the expected pictures read so far and a picture to grab into (kept between requests, as
-// fresh memory is slow to touch here).
+// and the memory to read pictures into (kept between requests, as fresh memory is slow to
+// touch here).
 struct session {
     Display* display;
     window_reader reader;
-    expected_pictures expected;
+    std::vector<std::uint8_t> file;
+    picture expected;
     picture shown;
 };
 
@@ -408,14 +385,14 @@ int save_shot(session& s, Window window, const char* png_path, const char* bmp_p
 const picture* expected_and_shown(session& s, Window window, const char* expected_path,
                                   const char* shot_path, replies to)
 {
-    const picture* expected = s.expected.read(expected_path);
-    if (!expected || !s.reader.grab(window, s.shown)) {
+    const bool read = read_bmp(expected_path, s.file, s.expected);
+    if (!read || !s.reader.grab(window, s.shown)) {
         std::fprintf(to.err, "window_tool: cannot read %s or the window\n", expected_path);
         return nullptr;
     }
     if (!save_png(shot_path, s.shown))
         std::fprintf(to.err, "window_tool: cannot save the window as %s\n", shot_path);
-    return expected;
+    return &s.expected;
 }
 
 constexpr int TOLERANCE = 5;
@@ -661,7 +638,7 @@ int main(int argc, char** argv)
     XSetErrorHandler(note_x_failure);
     int status = 0;
     {
-        session s{display, window_reader(display, serving_requests), {}, {}};
+        session s{display, window_reader(display, serving_requests), {}, {}, {}};
         status = serving_requests ? serve(s) : run(s, words, {stdout, stderr});
     }
     XCloseDisplay(display);
