@@ -75,14 +75,14 @@ e2e_cleanup() {
   wait 2>/dev/null || true
 }
 
-# Starts a private X display (of E2E_SCREEN, 1024x768x24 when not set) and points ALSA's
-# default device at a capture file.
+# Starts a private X display (of E2E_SCREEN, 1024x768x24 when not set, with Xvfb's options
+# in E2E_XVFB_OPTIONS if any) and points ALSA's default device at a capture file.
 e2e_begin() {
   ARTIFACTS="$QUINDLE_BUILD/e2e-artifacts/$1"
   rm -rf "$ARTIFACTS" && mkdir -p "$ARTIFACTS"
   trap e2e_cleanup EXIT
   local display_file="$ARTIFACTS/display"
-  Xvfb -displayfd 3 -screen 0 "${E2E_SCREEN:-1024x768x24}" -nolisten tcp -noreset 3>"$display_file" 2>"$ARTIFACTS/xvfb.log" &
+  Xvfb -displayfd 3 -screen 0 "${E2E_SCREEN:-1024x768x24}" ${E2E_XVFB_OPTIONS:-} -nolisten tcp -noreset 3>"$display_file" 2>"$ARTIFACTS/xvfb.log" &
   XVFB_PID=$!
   wait_until 10 "Xvfb to start" test -s "$display_file"
   export DISPLAY=":$(cat "$display_file")"

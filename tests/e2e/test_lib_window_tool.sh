@@ -1,25 +1,31 @@
 #!/usr/bin/env bash
 # The test's long-lived window_tool, as the other scripts reach it through lib.sh's
-# window_tool: the same answers as the program on its own, words with spaces kept whole,
-# reached from command substitutions without a second server, background jobs served by the
-# program, a late answer never taken for the next one, and a server gone, on its own or with
-# its display, failing each call at once rather than hanging.
+# window_tool. It reads a test card of three colour bars as the program on its own does, on
+# every kind of display Xvfb offers (24 bits with and without memory shared with the server,
+# 16 bits). It gives the same answers, keeps words with spaces whole, answers command
+# substitutions without a second server and leaves background jobs to the program, never
+# takes a late answer for the next one, and with the server gone, on its own or with its
+# display, each call goes on or fails at once rather than hanging.
 source "$(dirname "$0")/lib.sh"
-e2e_begin lib_window_tool
 
-OTHER="another program"
-"$WINDOW_TOOL" steal-focus 60 &
-other_pid=$!
-other_shown() { "$WINDOW_TOOL" size "$OTHER" >/dev/null 2>&1; }
-wait_until 5 "a window titled '$OTHER'" other_shown
-other=$(xdotool search --name "^$OTHER\$" | head -n 1)
+CARD="a test card"
+BARS=("200,30,90" "20,180,240" "166,235,255")
 
-# What "$@" prints on stdout and stderr and its status, one line each.
-outcome() {
-  local out err status=0
-  out=$("$@" 2>"$ARTIFACTS/err") || status=$?
-  err=$(cat "$ARTIFACTS/err")
-  printf '%s|%s|%s\n' "$out" "$err" "$status"
+# Shows the test card (three 40 x 40 bars) in a window of its own on the display, in the
+# display's own visual; its process id is left in CARD_PID.
+show_card() {
+  local bars=() bar
+  for bar in "${BARS[@]}"; do
+    bars+=("xc:rgb($bar)")
+  done
+  calm convert -size 40x40 "${bars[@]}" +append "$ARTIFACTS/card.png"
+  display -visual default -title "$CARD" -geometry +0+0 "$ARTIFACTS/card.png" &
+  CARD_PID=$!
+  wait_until 10 "a window titled '$CARD'" card_shown
+}
+
+card_shown() {
+  "$WINDOW_TOOL" size "$CARD" >/dev/null 2>&1
 }
 
 # Only the server can answer where the program cannot be started.
@@ -27,13 +33,53 @@ served() {
   WINDOW_TOOL=/nonexistent window_tool "$@"
 }
 
+# The screen, Xvfb's options, and the bars as a 16-bit display shows them (5 or 6 bits a
+# channel, scaled back to 0..255), or "exact".
+displays=(
+  "1024x768x24||exact"
+  "1024x768x24|-extension MIT-SHM|exact"
+  "1024x768x16||197,28,82 16,178,238 164,234,255"
+)
+for case in "${displays[@]}"; do
+  IFS='|' read -r screen options shown <<<"$case"
+  E2E_SCREEN=$screen E2E_XVFB_OPTIONS=$options e2e_begin "lib_window_tool/${screen}${options// /}"
+  show_card
+  card=$(xdotool search --name "^$CARD\$" | head -n 1)
+  served shot "$card" "$ARTIFACTS/served.png" || fail "on $screen $options the server saved no shot"
+  "$WINDOW_TOOL" shot "$card" "$ARTIFACTS/alone.png"
+  cmp -s "$ARTIFACTS/served.png" "$ARTIFACTS/alone.png" ||
+    fail "on $screen $options the server saw another picture than the program (served.png, alone.png)"
+  [[ $shown == exact ]] && shown="${BARS[*]}"
+  read -r -a wanted <<<"$shown"
+  for i in 0 1 2; do
+    x=$((40 * i + 20))
+    in_shot=$(pixel served "$x" 20)
+    [[ $in_shot == "${wanted[i]}" && $(served pixel "$CARD" "$x" 20) == "$in_shot" ]] ||
+      fail "on $screen $options bar $i is $in_shot in the shot, $(served pixel "$CARD" "$x" 20) alone, not ${wanted[i]}"
+  done
+  echo "on $screen $options the server reads the card as the program does: ${wanted[*]}"
+  kill "$CARD_PID"
+  wait "$CARD_PID" 2>/dev/null || true
+  kill "$XVFB_PID"
+  wait "$XVFB_PID" 2>/dev/null || true
+done
+
+e2e_begin lib_window_tool/routing
+show_card
+# What "$@" prints on stdout and stderr and its status, one line each.
+outcome() {
+  local out err status=0
+  out=$("$@" 2>"$ARTIFACTS/err") || status=$?
+  err=$(cat "$ARTIFACTS/err")
+  printf '%s|%s|%s\n' "$out" "$err" "$status"
+}
 cases=(
-  "size|$OTHER"
-  "pixel|$OTHER|5|5"
-  "class|$OTHER"
+  "size|$CARD"
+  "pixel|$CARD|5|5"
+  "class|$CARD"
   "size|no such window"
   "close|no such window"
-  "pixel|$OTHER|5"
+  "pixel|$CARD|5"
   "nonsense|1"
 )
 for case in "${cases[@]}"; do
@@ -43,11 +89,12 @@ for case in "${cases[@]}"; do
   [[ "$by_server" == "$by_program" ]] ||
     fail "window_tool ${words[*]}: the server gave '$by_server', the program '$by_program'"
 done
-[[ $(served size "$OTHER") == 100x100 ]] || fail "the server found no 100x100 window titled '$OTHER'"
+[[ $(served size "$CARD") == 120x40 ]] || fail "the server found no 120x40 window titled '$CARD'"
 echo "served and run alone, ${#cases[@]} commands answer alike"
 
+card=$(xdotool search --name "^$CARD\$" | head -n 1)
 mkdir -p "$ARTIFACTS/a folder"
-served shot "$other" "$ARTIFACTS/a folder/a shot.png" "$ARTIFACTS/a folder/a shot.bmp"
+served shot "$card" "$ARTIFACTS/a folder/a shot.png" "$ARTIFACTS/a folder/a shot.bmp"
 [[ -s "$ARTIFACTS/a folder/a shot.png" && -s "$ARTIFACTS/a folder/a shot.bmp" ]] ||
   fail "a shot named with spaces was not saved where named"
 echo "paths with spaces are kept whole"
@@ -55,38 +102,38 @@ echo "paths with spaces are kept whole"
 servers_running() {
   ps -o args= --ppid $$ | grep -c "window_tool serve" || true
 }
-[[ $(served size "$OTHER") == 100x100 && $(servers_running) == 1 ]] ||
+[[ $(served size "$CARD") == 120x40 && $(servers_running) == 1 ]] ||
   fail "a command substitution was not served by the one server ($(servers_running) running)"
-(window_tool size "$OTHER" >"$ARTIFACTS/background") &
+(window_tool size "$CARD" >"$ARTIFACTS/background") &
 wait $!
-[[ $(<"$ARTIFACTS/background") == 100x100 ]] || fail "a background job got '$(<"$ARTIFACTS/background")'"
+[[ $(<"$ARTIFACTS/background") == 120x40 ]] || fail "a background job got '$(<"$ARTIFACTS/background")'"
 echo "command substitutions use the one server, background jobs the program"
 
 kill -STOP "$WINDOW_SERVER_PID"
 started=$(now_us)
 status=0
-WINDOW_SERVER_PATIENCE=0.5 served size "$OTHER" >/dev/null 2>&1 || status=$?
+WINDOW_SERVER_PATIENCE=0.5 served size "$CARD" >/dev/null 2>&1 || status=$?
 took=$(($(now_us) - started))
 kill -CONT "$WINDOW_SERVER_PID"
 ((status != 0 && took < 2000000)) || fail "a stopped server: status $status after $took us"
-[[ $(served pixel "$OTHER" 5 5) == 0,0,0 ]] || fail "the answer after a late one was not its own"
+[[ $(served pixel "$CARD" 5 5) == "${BARS[0]}" ]] || fail "the answer after a late one was not its own"
 echo "a late answer is passed over"
 
 # A command substitution keeps its copy of the pipes to a server that has gone meanwhile.
 server=$WINDOW_SERVER_PID
-answer=$(kill -KILL "$server" && sleep 0.2 && window_tool size "$OTHER")
-[[ $answer == 100x100 ]] || fail "with the server gone, a command substitution got '$answer'"
+answer=$(kill -KILL "$server" && sleep 0.2 && window_tool size "$CARD")
+[[ $answer == 120x40 ]] || fail "with the server gone, a command substitution got '$answer'"
 wait "$server" 2>/dev/null || true
-[[ $(window_tool size "$OTHER") == 100x100 ]] || fail "with the server gone, the program did not answer"
+[[ $(window_tool size "$CARD") == 120x40 ]] || fail "with the server gone, the program did not answer"
 start_window_server
 
-kill "$other_pid"
-wait "$other_pid" || true
+kill "$CARD_PID"
+wait "$CARD_PID" 2>/dev/null || true
 kill -KILL "$XVFB_PID"
 for attempt in first second; do
   started=$(now_us)
   status=0
-  window_tool size "$OTHER" >/dev/null 2>&1 || status=$?
+  window_tool size "$CARD" >/dev/null 2>&1 || status=$?
   took=$(($(now_us) - started))
   ((status != 0 && took < 2000000)) ||
     fail "the $attempt call after the display went: status $status after $took us"
