@@ -319,29 +319,25 @@ matches_render() {
   local shot="$1"
   shift
   render_expected "$shot" "$@" || return 1
-  local crop=()
-  [[ -n "${CROP:-}" ]] && crop=(-crop "$CROP" +repage)
-  calm convert "$ARTIFACTS/$shot.png" "${crop[@]}" "$ARTIFACTS/$shot-part.png"
+  local part=""
+  [[ -n "${CROP:-}" ]] && part="[$CROP]"
   local differing
-  differing=$(calm compare -metric AE -fuzz 2% "$ARTIFACTS/$shot-part.png" "$ARTIFACTS/$shot-expected.png" null: 2>&1 | cut -d' ' -f1 || true)
+  differing=$(calm compare -metric AE -fuzz 2% "$ARTIFACTS/$shot.png$part" "$ARTIFACTS/$shot-expected.bmp$part" null: 2>&1 | cut -d' ' -f1 || true)
   echo "$shot: $differing pixels differ from the rendering" >&2
   [[ "$differing" == 0 ]]
 }
 
-# Draws "$2 ..." with screen_render as $ARTIFACTS/$1-expected.png (cropped to CROP), unless
-# that very drawing is there already: a wait compares many screenshots with one drawing.
+# Draws "$2 ..." with screen_render as $ARTIFACTS/$1-expected.bmp, unless that very drawing
+# is there already: a wait compares many screenshots with one drawing.
 render_expected() {
   local shot="$1"
   shift
-  local wanted="$* ${CROP:-}" drawn="$ARTIFACTS/$shot-expected.what"
+  local wanted="$*" drawn="$ARTIFACTS/$shot-expected.what"
   local before=""
   [[ -f "$drawn" ]] && IFS= read -r before <"$drawn"
   [[ "$before" == "$wanted" ]] && return 0
   : "${SCREEN_RENDER:=$QUINDLE_BUILD/tests/e2e/screen_render}"
   calm "$SCREEN_RENDER" "$QUINDLE_BUILD/quindle.dat" "$ARTIFACTS/$shot-expected.bmp" "$@" || return 1
-  local crop=()
-  [[ -n "${CROP:-}" ]] && crop=(-crop "$CROP" +repage)
-  calm convert "$ARTIFACTS/$shot-expected.bmp" "${crop[@]}" "$ARTIFACTS/$shot-expected.png"
   echo "$wanted" >"$drawn"
 }
 
