@@ -343,9 +343,9 @@ render_expected() {
 
 # Whether the game's window (its id in $1; window_tool finds it again by title), saved as
 # screenshot $2, shows the game's own drawing of "$3 ..." (as matches_render, CROP included:
-# window_tool allows each channel the same 5 of 255 as ImageMagick's 2 % there). It is
-# cheap enough for a wait to poll often enough to catch a screen shown for a second and a
-# half. The last count of differing pixels is kept as $2.diff.
+# window_tool allows each channel the same 5 of 255 as ImageMagick's 2 % there), cheaply
+# enough for a wait to catch a screen shown for a second and a half. The last count of
+# differing pixels is kept as $2.diff.
 shows_render() {
   local shot="$2"
   shift 2
