@@ -21,11 +21,12 @@ show_card() {
   calm convert -size 40x40 "${bars[@]}" +append "$ARTIFACTS/card.png"
   display -visual default -title "$CARD" -geometry +0+0 "$ARTIFACTS/card.png" &
   CARD_PID=$!
-  wait_until 10 "a window titled '$CARD'" card_shown
+  wait_until 10 "a window titled '$CARD' of the card's size" card_shown
 }
 
+# display makes its window a pixel larger at first.
 card_shown() {
-  "$WINDOW_TOOL" size "$CARD" >/dev/null 2>&1
+  [[ $("$WINDOW_TOOL" size "$CARD" 2>/dev/null) == 120x40 ]]
 }
 
 # Only the server can answer where the program cannot be started.
