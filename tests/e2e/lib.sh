@@ -69,19 +69,20 @@ calm() {
 }
 
 e2e_cleanup() {
+  stop_window_server
   [[ -n "${GAME_PID:-}" ]] && kill "$GAME_PID" 2>/dev/null || true
   [[ -n "${XVFB_PID:-}" ]] && kill "$XVFB_PID" 2>/dev/null || true
   wait 2>/dev/null || true
 }
 
-# Starts a private X display (of E2E_SCREEN, 1024x768x24 when not set) and points ALSA's
-# default device at a capture file.
+# Starts a private X display (of E2E_SCREEN, 1024x768x24 when not set, with Xvfb's options
+# in E2E_XVFB_OPTIONS if any) and points ALSA's default device at a capture file.
 e2e_begin() {
   ARTIFACTS="$QUINDLE_BUILD/e2e-artifacts/$1"
   rm -rf "$ARTIFACTS" && mkdir -p "$ARTIFACTS"
   trap e2e_cleanup EXIT
   local display_file="$ARTIFACTS/display"
-  Xvfb -displayfd 3 -screen 0 "${E2E_SCREEN:-1024x768x24}" -nolisten tcp -noreset 3>"$display_file" 2>"$ARTIFACTS/xvfb.log" &
+  Xvfb -displayfd 3 -screen 0 "${E2E_SCREEN:-1024x768x24}" ${E2E_XVFB_OPTIONS:-} -nolisten tcp -noreset 3>"$display_file" 2>"$ARTIFACTS/xvfb.log" &
   XVFB_PID=$!
   wait_until 10 "Xvfb to start" test -s "$display_file"
   export DISPLAY=":$(cat "$display_file")"
@@ -90,6 +91,62 @@ e2e_begin() {
 pcm.!default { type file; slave.pcm "null"; file "$CAPTURE"; format "raw" }
 CONF
   export ALSA_CONFIG_PATH="/usr/share/alsa/alsa.conf:$ARTIFACTS/asound.conf"
+  start_window_server
+}
+
+# One window_tool serves the test's display from e2e_begin on (`window_tool serve`): a poll
+# then costs no process and no new connection. Its complaints of its own go to a log.
+start_window_server() {
+  stop_window_server
+  coproc WINDOW_SERVER { exec "$WINDOW_TOOL" serve 2>>"$ARTIFACTS/window_tool.log"; }
+  WINDOW_SERVER_DISPLAY=$DISPLAY
+}
+
+stop_window_server() {
+  local pid=${WINDOW_SERVER_PID:-}
+  [[ -n "$pid" ]] || return 0
+  kill "$pid" 2>/dev/null || true
+  wait "$pid" 2>/dev/null || true
+}
+
+# Seconds a served command may take before it counts as failed: the display may hang.
+: "${WINDOW_SERVER_PATIENCE:=20}"
+
+# window_tool COMMAND ARGS...: as the program, through the server where it can serve: on
+# its own display, and in this shell or a command substitution (background jobs and
+# pipelines have not its pipes). Where it cannot, or has gone with its display, the program
+# runs on its own. steal-focus always does.
+window_tool() {
+  [[ $1 != steal-focus ]] && ask_window_server "$@" && return "$WINDOW_SERVER_STATUS"
+  "$WINDOW_TOOL" "$@"
+}
+
+# Sends "$@" to the server and prints its answer, its status left in WINDOW_SERVER_STATUS;
+# fails, having sent nothing, when the server cannot be reached. Each request has an id, so
+# that an answer that came too late for its request is passed over.
+ask_window_server() {
+  [[ -n "${WINDOW_SERVER[1]:-}" && "${DISPLAY:-}" == "${WINDOW_SERVER_DISPLAY:-}" ]] || return 1
+  local id="$BASHPID.${EPOCHREALTIME//[.,]/}" sent=0 line out="" err=""
+  # A server gone makes the write fail; untrapped, the signal would end this shell.
+  trap : PIPE
+  { printf '%s\0' "$id" "$#" "$@" >&"${WINDOW_SERVER[1]}"; } 2>/dev/null && sent=1
+  trap - PIPE
+  ((sent)) || return 1
+  WINDOW_SERVER_STATUS=1
+  while IFS= read -r -t "$WINDOW_SERVER_PATIENCE" -u "${WINDOW_SERVER[0]}" line; do
+    case $line in
+      o:*) out+="${line:2}"$'\n' ;;
+      e:*) err+="${line:2}"$'\n' ;;
+      "=$id "*)
+        WINDOW_SERVER_STATUS=${line##* }
+        break
+        ;;
+      =*) out="" err="" ;;
+    esac
+  done
+  [[ $line == "=$id "* ]] || err+="window_tool: no answer to $1 within $WINDOW_SERVER_PATIENCE s"$'\n'
+  printf '%s' "$out"
+  printf '%s' "$err" >&2
 }
 
 # Starts the game from folder $1 (the build folder when not given), with the options in the
@@ -97,8 +154,16 @@ CONF
 start_game() {
   local folder="${1:-$QUINDLE_BUILD}"
   shift $(($# > 0 ? 1 : 0))
+  forget_last_game
   (cd "$folder" && exec "$GAME" ${GAME_OPTIONS[@]+"${GAME_OPTIONS[@]}"} "$@") >"$ARTIFACTS/stdout" 2>"$ARTIFACTS/stderr" &
   GAME_PID=$!
+}
+
+# Empties the last game's output before the next game starts: the new game's shell opens the
+# files only when it runs, and a wait for a line must not find the last game's meanwhile.
+forget_last_game() {
+  : >"$ARTIFACTS/stdout"
+  : >"$ARTIFACTS/stderr"
 }
 
 game_running() {
@@ -107,7 +172,7 @@ game_running() {
 
 # Whether the game's window is up; fails at once if the game ended instead.
 window_shown() {
-  "$WINDOW_TOOL" size "$TITLE" >/dev/null 2>&1 && return 0
+  window_tool size "$TITLE" >/dev/null 2>&1 && return 0
   game_running || fail "the game ended before its window appeared: $(cat "$ARTIFACTS/stderr")"
   return 1
 }
@@ -129,7 +194,7 @@ focus_window() {
 # some tests take it at a set time. window_tool writes it with little compression, as waits
 # take many.
 screenshot() {
-  "$WINDOW_TOOL" shot "$1" "$ARTIFACTS/$2.png" "$ARTIFACTS/$2.bmp"
+  window_tool shot "$1" "$ARTIFACTS/$2.png" "$ARTIFACTS/$2.bmp"
 }
 
 # The colour of one pixel of a screenshot, as "r,g,b".
@@ -152,7 +217,7 @@ hold_key() {
 # Sends the close request and waits up to $1 seconds for the game to end; its exit status is
 # left in GAME_STATUS (not printed: only this shell, the game's parent, can collect it).
 close_game_within() {
-  "$WINDOW_TOOL" close "$TITLE" || fail "could not send the close request"
+  window_tool close "$TITLE" || fail "could not send the close request"
   game_ends_within "$1" "the close request"
 }
 
@@ -254,43 +319,42 @@ matches_render() {
   local shot="$1"
   shift
   render_expected "$shot" "$@" || return 1
-  local crop=()
-  [[ -n "${CROP:-}" ]] && crop=(-crop "$CROP" +repage)
-  calm convert "$ARTIFACTS/$shot.png" "${crop[@]}" "$ARTIFACTS/$shot-part.png"
+  local part=""
+  [[ -n "${CROP:-}" ]] && part="[$CROP]"
   local differing
-  differing=$(calm compare -metric AE -fuzz 2% "$ARTIFACTS/$shot-part.png" "$ARTIFACTS/$shot-expected.png" null: 2>&1 | cut -d' ' -f1 || true)
+  differing=$(calm compare -metric AE -fuzz 2% "$ARTIFACTS/$shot.png$part" "$ARTIFACTS/$shot-expected.bmp$part" null: 2>&1 | cut -d' ' -f1 || true)
   echo "$shot: $differing pixels differ from the rendering" >&2
   [[ "$differing" == 0 ]]
 }
 
-# Draws "$2 ..." with screen_render as $ARTIFACTS/$1-expected.png (cropped to CROP), unless
-# that very drawing is there already: a wait compares many screenshots with one drawing.
+# Draws "$2 ..." with screen_render as $ARTIFACTS/$1-expected.bmp, unless that very drawing
+# is there already: a wait compares many screenshots with one drawing.
 render_expected() {
   local shot="$1"
   shift
-  local wanted="$* ${CROP:-}" drawn="$ARTIFACTS/$shot-expected.what"
+  local wanted="$*" drawn="$ARTIFACTS/$shot-expected.what"
   local before=""
   [[ -f "$drawn" ]] && IFS= read -r before <"$drawn"
   [[ "$before" == "$wanted" ]] && return 0
   : "${SCREEN_RENDER:=$QUINDLE_BUILD/tests/e2e/screen_render}"
   calm "$SCREEN_RENDER" "$QUINDLE_BUILD/quindle.dat" "$ARTIFACTS/$shot-expected.bmp" "$@" || return 1
-  local crop=()
-  [[ -n "${CROP:-}" ]] && crop=(-crop "$CROP" +repage)
-  calm convert "$ARTIFACTS/$shot-expected.bmp" "${crop[@]}" "$ARTIFACTS/$shot-expected.png"
   echo "$wanted" >"$drawn"
 }
 
 # Whether the game's window (its id in $1; window_tool finds it again by title), saved as
-# screenshot $2, shows the game's own drawing of "$3 ..." (as matches_render, CROP included).
-# window_tool's quick comparison comes first, so that a wait polls often and cheaply enough
-# to catch a screen shown for a second and a half.
+# screenshot $2, shows the game's own drawing of "$3 ..." (as matches_render, CROP included:
+# window_tool allows each channel the same 5 of 255 as ImageMagick's 2 % there), cheaply
+# enough for a wait to catch a screen shown for a second and a half. The last count of
+# differing pixels is kept as $2.diff.
 shows_render() {
   local shot="$2"
   shift 2
   render_expected "$shot" "$@" || return 1
-  "$WINDOW_TOOL" matches "$TITLE" "$ARTIFACTS/$shot-expected.bmp" "$ARTIFACTS/$shot.ppm" \
-    ${CROP:+"$CROP"} >/dev/null || return 1
-  calm convert "$ARTIFACTS/$shot.ppm" "$ARTIFACTS/$shot.png" && matches_render "$shot" "$@"
+  window_tool matches "$TITLE" "$ARTIFACTS/$shot-expected.bmp" "$ARTIFACTS/$shot.png" \
+    ${CROP:+"$CROP"} >"$ARTIFACTS/$shot.diff" || return 1
+  local differing
+  read -r differing _ <"$ARTIFACTS/$shot.diff"
+  echo "$shot: $differing pixels differ from the rendering" >&2
 }
 
 # Waits up to $1 seconds, failing with $2, until window $3 shows the drawing of "$5 ..."; the
@@ -309,7 +373,7 @@ screen_differs() {
 # The colour the game's window shows at ($1, $2), as "r,g,b", read straight from the X
 # server: cheap enough to poll where a screenshot is not.
 window_pixel() {
-  "$WINDOW_TOOL" pixel "$TITLE" "$1" "$2" 2>/dev/null
+  window_tool pixel "$TITLE" "$1" "$2" 2>/dev/null
 }
 
 # Level 1's sky, as the window shows it in its top-left corner during play.
@@ -502,6 +566,7 @@ start_level_1() {
 start_game_with() {
   local folder="$1"
   shift
+  forget_last_game
   (cd "$folder" && exec "$GAME" "$@") >"$ARTIFACTS/stdout" 2>"$ARTIFACTS/stderr" &
   GAME_PID=$!
 }

@@ -22,3 +22,11 @@ took=$(($(now_us) - started))
 [[ "$message" == *"a flag that never comes"* && "$message" == *"$ARTIFACTS"* ]] ||
   fail "an unmet wait said: $message"
 echo "wait_until returns once its condition holds, gives up on time and says why"
+
+# A game started anew shows none of the last game's lines, even before its shell has opened
+# its output files: a wait for a line must not find an old one.
+echo "a line of the last game" >"$ARTIFACTS/stderr"
+GAME=$(command -v sleep) start_game "$ARTIFACTS" 0.2
+! stderr_has_line "a line of the last game" || fail "a game just started showed the last game's line"
+wait "$GAME_PID"
+echo "a game just started shows no line of the last one"

@@ -6,9 +6,9 @@ e2e_begin window
 
 start_game
 window=$(wait_for_window)
-size=$("$WINDOW_TOOL" size "$TITLE")
+size=$(window_tool size "$TITLE")
 [[ "$size" == "800x600" ]] || fail "window is $size, not 800x600"
-class=$("$WINDOW_TOOL" class "$TITLE")
+class=$(window_tool class "$TITLE")
 [[ "$class" == "quindle Quindle" ]] || fail "window class is '$class', not 'quindle Quindle'"
 xprop -name "$TITLE" WM_HINTS | grep -q "bitmap id # to use for icon" || fail "the window has no icon"
 # Still there a second later: it does not end by itself.

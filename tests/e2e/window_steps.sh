@@ -3,7 +3,7 @@
 # Sourced after lib.sh.
 
 window_size() {
-  "$WINDOW_TOOL" size "$TITLE" 2>/dev/null
+  window_tool size "$TITLE" 2>/dev/null
 }
 
 window_size_is() {
@@ -24,13 +24,13 @@ picture_place_on() {
     printf "%dx%d+%d+%d\n", pw, ph, int((w - pw) / 2), int((h - ph) / 2) }' <<<"$1"
 }
 
-# Whether the window, saved as $ARTIFACTS/$1.ppm, shows the game's drawing of "$2 ..."
+# Whether the window, saved as $ARTIFACTS/$1.png, shows the game's drawing of "$2 ..."
 # scaled as the game scales it, black around it.
 shows_scaled() {
   local shot="$1"
   shift
   render_expected "$shot" "$@" || return 1
-  "$WINDOW_TOOL" matches-scaled "$TITLE" "$ARTIFACTS/$shot-expected.bmp" "$ARTIFACTS/$shot.ppm" >"$ARTIFACTS/$shot.diff"
+  window_tool matches-scaled "$TITLE" "$ARTIFACTS/$shot-expected.bmp" "$ARTIFACTS/$shot.png" >"$ARTIFACTS/$shot.diff"
 }
 
 # F11 pressed as a player presses it, then the window awaited at size $1.
@@ -44,7 +44,7 @@ press_f11_for() {
 picture_shot() {
   local size place
   size=$(window_size) && place=$(picture_place_on "$size") || return 1
-  "$WINDOW_TOOL" shot "$1" "$ARTIFACTS/$2-window.png" 2>/dev/null &&
+  window_tool shot "$1" "$ARTIFACTS/$2-window.png" 2>/dev/null &&
     calm convert "$ARTIFACTS/$2-window.png" -crop "$place" +repage -sample '800x600!' \
       -write "$ARTIFACTS/$2.png" "BMP3:$ARTIFACTS/$2.bmp"
 }

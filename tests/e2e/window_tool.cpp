@@ -6,11 +6,11 @@
 //   window_tool pixel TITLE X Y
 //                             prints the colour shown at (X, Y) as "R,G,B"; cheap enough to
 //                             poll many times a second, where a screenshot is not
-//   window_tool matches TITLE EXPECTED.bmp SHOT.ppm [WxH+X+Y]
+//   window_tool matches TITLE EXPECTED.bmp SHOT.png [WxH+X+Y]
 //                             whether the window shows the 24-bit BMP (in the given part), each
 //                             channel within 5 of it as the display's 6 bits per channel
 //                             allow; prints how many pixels differ and saves what it saw
-//   window_tool matches-scaled TITLE EXPECTED.bmp SHOT.ppm
+//   window_tool matches-scaled TITLE EXPECTED.bmp SHOT.png
 //                             whether the window, of any size, shows the 800 x 600 BMP as the
 //                             game scales it: as large as fits keeping its shape, centred,
 //                             each window pixel the picture pixel its position rounds down to,
@@ -24,21 +24,50 @@
 //                             opens a window of its own, gives it the input focus, as a
 //                             player switching to another program does, and closes it again
 //                             after SECONDS
+//   window_tool serve         runs the commands above but steal-focus as they come on stdin,
+//                             over one display connection, and answers each on stdout: a test
+//                             polls hundreds of times, and a process and a connection for each
+//                             poll cost more than the poll itself. A request is its id, the
+//                             count of its words and the words, each ended by a NUL byte; the
+//                             answer is the lines the command prints, "o:" before each line of
+//                             its output and "e:" before each of its complaints, then "=ID
+//                             STATUS". It ends at the end of its input.
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/XShm.h>
 #include <png.h>
+#include <sys/ipc.h>
+#include <sys/shm.h>
+#include <sys/stat.h>
 
 #include <cstdint>
 #include <cstdio>
-#include <fstream>
-#include <vector>
 #include <cstdlib>
 #include <cstring>
+#include <iostream>
+#include <string>
 #include <unistd.h>
+#include <vector>
 
 #include "titled_window.h"
 
 namespace {
+
+// Where a command prints its answer and its complaints.
+struct replies {
+    FILE* out;
+    FILE* err;
+};
+
+// A window can go away between finding it and reading it: Xlib's default would end the
+// program there, and a long-lived tool must carry on with the next request.
+bool x_request_failed = false;
+
+int note_x_failure(Display*, XErrorEvent*)
+{
+    x_request_failed = true;
+    return 0;
+}
 
 void send_delete(Display* display, Window window)
 {
@@ -65,16 +94,16 @@ unsigned channel(unsigned long pixel, unsigned long mask)
     return static_cast<unsigned>(((pixel & mask) >> shift) * 255 / top);
 }
 
-int print_pixel(Display* display, Window window, int x, int y)
+int print_pixel(Display* display, Window window, int x, int y, replies to)
 {
     XImage* image = XGetImage(display, window, x, y, 1, 1, AllPlanes, ZPixmap);
     if (!image) {
-        std::fprintf(stderr, "window_tool: cannot read (%d, %d)\n", x, y);
+        std::fprintf(to.err, "window_tool: cannot read (%d, %d)\n", x, y);
         return 1;
     }
     const unsigned long pixel = XGetPixel(image, 0, 0);
-    std::printf("%u,%u,%u\n", channel(pixel, image->red_mask), channel(pixel, image->green_mask),
-                channel(pixel, image->blue_mask));
+    std::fprintf(to.out, "%u,%u,%u\n", channel(pixel, image->red_mask),
+                 channel(pixel, image->green_mask), channel(pixel, image->blue_mask));
     XDestroyImage(image);
     return 0;
 }
@@ -92,13 +121,26 @@ std::uint32_t little_endian(const std::vector<std::uint8_t>& b, std::size_t at, 
     return v;
 }
 
-// Reads the uncompressed 24-bit BMP that Allegro's save_bitmap writes.
-bool read_bmp(const char* path, picture& out)
+bool read_whole(const char* path, std::vector<std::uint8_t>& bytes)
 {
-    std::ifstream in(path, std::ios::binary);
-    const std::vector<std::uint8_t> b((std::istreambuf_iterator<char>(in)),
-                                      std::istreambuf_iterator<char>());
-    if (b.size() < 54 || b[0] != 'B' || b[1] != 'M' || little_endian(b, 28, 2) != 24)
+    FILE* file = std::fopen(path, "rb");
+    if (!file)
+        return false;
+    struct stat status;
+    bool read = fstat(fileno(file), &status) == 0;
+    if (read) {
+        bytes.resize(static_cast<std::size_t>(status.st_size));
+        read = std::fread(bytes.data(), 1, bytes.size(), file) == bytes.size();
+    }
+    std::fclose(file);
+    return read;
+}
+
+// Reads the uncompressed 24-bit BMP that Allegro's save_bitmap writes, through the buffer b.
+bool read_bmp(const char* path, std::vector<std::uint8_t>& b, picture& out)
+{
+    if (!read_whole(path, b) || b.size() < 54 || b[0] != 'B' || b[1] != 'M' ||
+        little_endian(b, 28, 2) != 24)
         return false;
     const std::uint32_t offset = little_endian(b, 10, 4);
     out.w = static_cast<int>(little_endian(b, 18, 4));
@@ -109,43 +151,148 @@ bool read_bmp(const char* path, picture& out)
         return false;
     out.rgb.resize(static_cast<std::size_t>(out.w) * out.h * 3);
     for (int y = 0; y < out.h; y++) {
-        const std::size_t row = offset + stride * (height < 0 ? y : out.h - 1 - y);
-        for (int x = 0; x < out.w; x++)
-            for (int c = 0; c < 3; c++)
-                out.rgb[(static_cast<std::size_t>(y) * out.w + x) * 3 + c] = b[row + x * 3 + 2 - c];
+        const std::uint8_t* row = &b[offset + stride * (height < 0 ? y : out.h - 1 - y)];
+        std::uint8_t* rgb = &out.rgb[static_cast<std::size_t>(y) * out.w * 3];
+        for (int x = 0; x < out.w; x++) {
+            rgb[3 * x] = row[3 * x + 2];
+            rgb[3 * x + 1] = row[3 * x + 1];
+            rgb[3 * x + 2] = row[3 * x];
+        }
     }
     return true;
 }
 
-bool grab_window(Display* display, Window window, picture& out)
+// Xvfb's (and most desktops') 24-bit TrueColor: four bytes a pixel, blue first.
+bool is_plain_bgrx(const XImage* image)
 {
-    XWindowAttributes attributes;
-    XGetWindowAttributes(display, window, &attributes);
-    XImage* image = XGetImage(display, window, 0, 0, attributes.width, attributes.height,
-                              AllPlanes, ZPixmap);
-    if (!image)
-        return false;
-    out.w = attributes.width;
-    out.h = attributes.height;
+    return image->bits_per_pixel == 32 && image->byte_order == LSBFirst &&
+           image->red_mask == 0xff0000 && image->green_mask == 0xff00 && image->blue_mask == 0xff;
+}
+
+void copy_pixels(XImage* image, picture& out)
+{
+    out.w = image->width;
+    out.h = image->height;
     out.rgb.resize(static_cast<std::size_t>(out.w) * out.h * 3);
-    for (int y = 0; y < out.h; y++)
-        for (int x = 0; x < out.w; x++) {
+    const bool plain = is_plain_bgrx(image);
+    for (int y = 0; y < out.h; y++) {
+        std::uint8_t* at = &out.rgb[static_cast<std::size_t>(y) * out.w * 3];
+        const auto* row = reinterpret_cast<const std::uint8_t*>(image->data) +
+                          static_cast<std::size_t>(y) * image->bytes_per_line;
+        for (int x = 0; x < out.w; x++, at += 3) {
+            if (plain) {
+                at[0] = row[4 * x + 2];
+                at[1] = row[4 * x + 1];
+                at[2] = row[4 * x];
+                continue;
+            }
             const unsigned long p = XGetPixel(image, x, y);
-            std::uint8_t* at = &out.rgb[(static_cast<std::size_t>(y) * out.w + x) * 3];
             at[0] = static_cast<std::uint8_t>(channel(p, image->red_mask));
             at[1] = static_cast<std::uint8_t>(channel(p, image->green_mask));
             at[2] = static_cast<std::uint8_t>(channel(p, image->blue_mask));
         }
-    XDestroyImage(image);
-    return true;
+    }
 }
 
-void save_ppm(const char* path, const picture& p)
-{
-    std::ofstream out(path, std::ios::binary);
-    out << "P6\n" << p.w << " " << p.h << "\n255\n";
-    out.write(reinterpret_cast<const char*>(p.rgb.data()), static_cast<std::streamsize>(p.rgb.size()));
-}
+// Reads windows' pixels through memory shared with the X server where it offers that, so the
+// picture does not cross the socket, keeping the memory for the next window of that size;
+// else with a plain XGetImage.
+class window_reader {
+public:
+    // Only a reader kept for many grabs shares memory: for one grab, setting it up costs
+    // the X server more than sending the picture.
+    window_reader(Display* display, bool for_many_grabs)
+        : display_(display), shared_(for_many_grabs)
+    {
+    }
+    window_reader(const window_reader&) = delete;
+    window_reader& operator=(const window_reader&) = delete;
+    ~window_reader() { drop_shared_image(); }
+
+    bool grab(Window window, picture& out)
+    {
+        XWindowAttributes attributes;
+        if (!XGetWindowAttributes(display_, window, &attributes))
+            return false;
+        if (shared_ && XShmQueryExtension(display_) && fits(attributes)) {
+            x_request_failed = false;
+            if (XShmGetImage(display_, window, image_, 0, 0, AllPlanes) && !x_request_failed) {
+                copy_pixels(image_, out);
+                return true;
+            }
+            return false;
+        }
+        XImage* image = XGetImage(display_, window, 0, 0, attributes.width, attributes.height,
+                                  AllPlanes, ZPixmap);
+        if (!image)
+            return false;
+        copy_pixels(image, out);
+        XDestroyImage(image);
+        return true;
+    }
+
+private:
+    // Whether the shared image has the window's size and depth, made anew if it had not;
+    // a server that refuses the memory is read the plain way from then on.
+    bool fits(const XWindowAttributes& window)
+    {
+        if (image_ && image_->width == window.width && image_->height == window.height &&
+            image_->depth == window.depth)
+            return true;
+        drop_shared_image();
+        shared_ = share_image_of(window);
+        if (!shared_)
+            drop_shared_image();
+        return shared_;
+    }
+
+    bool share_image_of(const XWindowAttributes& window)
+    {
+        image_ = XShmCreateImage(display_, window.visual, static_cast<unsigned>(window.depth),
+                                 ZPixmap, nullptr, &segment_, static_cast<unsigned>(window.width),
+                                 static_cast<unsigned>(window.height));
+        if (!image_)
+            return false;
+        segment_.shmid = shmget(IPC_PRIVATE,
+                                static_cast<std::size_t>(image_->bytes_per_line) * image_->height,
+                                IPC_CREAT | 0600);
+        if (segment_.shmid < 0)
+            return false;
+        void* memory = shmat(segment_.shmid, nullptr, 0);
+        if (memory != reinterpret_cast<void*>(-1)) {
+            segment_.shmaddr = image_->data = static_cast<char*>(memory);
+            segment_.readOnly = False;
+            x_request_failed = false;
+            attached_ = XShmAttach(display_, &segment_) && XSync(display_, False) &&
+                        !x_request_failed;
+        }
+        // Marked for removal once the server holds it too: it goes when both let go, however
+        // this tool ends.
+        shmctl(segment_.shmid, IPC_RMID, nullptr);
+        return attached_;
+    }
+
+    void drop_shared_image()
+    {
+        if (!image_)
+            return;
+        if (attached_)
+            XShmDetach(display_, &segment_);
+        if (segment_.shmaddr)
+            shmdt(segment_.shmaddr);
+        image_->data = nullptr;
+        XDestroyImage(image_);
+        image_ = nullptr;
+        attached_ = false;
+        segment_ = {};
+    }
+
+    Display* display_;
+    bool shared_ = false;
+    bool attached_ = false;
+    XShmSegmentInfo segment_{};
+    XImage* image_ = nullptr;
+};
 
 // Deflate's quickest level: a screenshot is written far more often than it is read.
 bool save_png(const char* path, const picture& p)
@@ -174,10 +321,10 @@ bool save_png(const char* path, const picture& p)
     return false;
 }
 
-void put_little_endian(std::vector<std::uint8_t>& b, std::uint32_t value, int bytes)
+void put_little_endian(std::uint8_t* at, std::uint32_t value, int bytes)
 {
     for (int i = 0; i < bytes; i++)
-        b.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
+        at[i] = static_cast<std::uint8_t>(value >> (8 * i));
 }
 
 // An uncompressed 24-bit BMP, bottom row first, as Allegro's loader reads it.
@@ -185,84 +332,100 @@ bool save_bmp(const char* path, const picture& p)
 {
     const std::uint32_t row = (static_cast<std::uint32_t>(p.w) * 3 + 3) & ~3u;
     const std::uint32_t pixels = row * static_cast<std::uint32_t>(p.h);
-    std::vector<std::uint8_t> file{'B', 'M'};
-    put_little_endian(file, 54 + pixels, 4);
-    put_little_endian(file, 0, 4);
-    put_little_endian(file, 54, 4);
-    put_little_endian(file, 40, 4);
-    put_little_endian(file, static_cast<std::uint32_t>(p.w), 4);
-    put_little_endian(file, static_cast<std::uint32_t>(p.h), 4);
-    put_little_endian(file, 1, 2);
-    put_little_endian(file, 24, 2);
-    put_little_endian(file, 0, 4);
-    put_little_endian(file, pixels, 4);
-    for (int i = 0; i < 4; i++)
-        put_little_endian(file, 0, 4);
-    for (int y = p.h - 1; y >= 0; y--) {
+    std::vector<std::uint8_t> file(54 + static_cast<std::size_t>(pixels), 0);
+    file[0] = 'B';
+    file[1] = 'M';
+    put_little_endian(&file[2], 54 + pixels, 4);
+    put_little_endian(&file[10], 54, 4);
+    put_little_endian(&file[14], 40, 4);
+    put_little_endian(&file[18], static_cast<std::uint32_t>(p.w), 4);
+    put_little_endian(&file[22], static_cast<std::uint32_t>(p.h), 4);
+    put_little_endian(&file[26], 1, 2);
+    put_little_endian(&file[28], 24, 2);
+    put_little_endian(&file[34], pixels, 4);
+    for (int y = 0; y < p.h; y++) {
         const std::uint8_t* rgb = &p.rgb[static_cast<std::size_t>(y) * p.w * 3];
+        std::uint8_t* bgr = &file[54 + static_cast<std::size_t>(p.h - 1 - y) * row];
         for (int x = 0; x < p.w; x++) {
-            file.push_back(rgb[3 * x + 2]);
-            file.push_back(rgb[3 * x + 1]);
-            file.push_back(rgb[3 * x]);
+            bgr[3 * x] = rgb[3 * x + 2];
+            bgr[3 * x + 1] = rgb[3 * x + 1];
+            bgr[3 * x + 2] = rgb[3 * x];
         }
-        file.resize(file.size() + row - static_cast<std::uint32_t>(p.w) * 3, 0);
     }
-    std::ofstream out(path, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(file.data()), static_cast<std::streamsize>(file.size()));
-    return static_cast<bool>(out.flush());
+    FILE* out = std::fopen(path, "wb");
+    if (!out)
+        return false;
+    const bool written = std::fwrite(file.data(), 1, file.size(), out) == file.size();
+    return std::fclose(out) == 0 && written;
 }
 
-int save_shot(Display* display, Window window, const char* png_path, const char* bmp_path)
-{
+// What one tool process or one served request has at hand: the display, the window reader,
+// and the memory to read pictures into (kept between requests, as fresh memory is slow to
+// touch here).
+struct session {
+    Display* display;
+    window_reader reader;
+    std::vector<std::uint8_t> file;
+    picture expected;
     picture shown;
-    if (!grab_window(display, window, shown) || !save_png(png_path, shown) ||
-        (bmp_path && !save_bmp(bmp_path, shown))) {
-        std::fprintf(stderr, "window_tool: cannot save the window as %s\n", png_path);
+};
+
+int save_shot(session& s, Window window, const char* png_path, const char* bmp_path, replies to)
+{
+    if (!s.reader.grab(window, s.shown) || !save_png(png_path, s.shown) ||
+        (bmp_path && !save_bmp(bmp_path, s.shown))) {
+        std::fprintf(to.err, "window_tool: cannot save the window as %s\n", png_path);
         return 1;
     }
     return 0;
 }
 
-// Reads the expected picture and what the window shows, and saves the latter as SHOT.ppm
+// Reads the expected picture and what the window shows, and saves the latter as SHOT.png
 // for the test's artifacts; says which could not be read.
-bool expected_and_shown(Display* display, Window window, const char* expected_path,
-                        const char* shot_path, picture& expected, picture& shown)
+const picture* expected_and_shown(session& s, Window window, const char* expected_path,
+                                  const char* shot_path, replies to)
 {
-    if (!read_bmp(expected_path, expected) || !grab_window(display, window, shown)) {
-        std::fprintf(stderr, "window_tool: cannot read %s or the window\n", expected_path);
-        return false;
+    const bool read = read_bmp(expected_path, s.file, s.expected);
+    if (!read || !s.reader.grab(window, s.shown)) {
+        std::fprintf(to.err, "window_tool: cannot read %s or the window\n", expected_path);
+        return nullptr;
     }
-    save_ppm(shot_path, shown);
-    return true;
+    if (!save_png(shot_path, s.shown))
+        std::fprintf(to.err, "window_tool: cannot save the window as %s\n", shot_path);
+    return &s.expected;
 }
 
-int print_match(Display* display, Window window, const char* expected_path, const char* shot_path,
-                const char* part)
+constexpr int TOLERANCE = 5;
+
+bool differs(const std::uint8_t* want, const std::uint8_t* got)
 {
-    picture expected, shown;
-    if (!expected_and_shown(display, window, expected_path, shot_path, expected, shown))
+    return std::abs(want[0] - got[0]) > TOLERANCE || std::abs(want[1] - got[1]) > TOLERANCE ||
+           std::abs(want[2] - got[2]) > TOLERANCE;
+}
+
+int print_match(session& s, Window window, const char* expected_path, const char* shot_path,
+                const char* part, replies to)
+{
+    const picture* expected = expected_and_shown(s, window, expected_path, shot_path, to);
+    if (!expected)
         return 2;
-    if (expected.w != shown.w || expected.h != shown.h) {
-        std::printf("%d pixels differ (sizes differ)\n", shown.w * shown.h);
+    const picture& shown = s.shown;
+    if (expected->w != shown.w || expected->h != shown.h) {
+        std::fprintf(to.out, "%d pixels differ (sizes differ)\n", shown.w * shown.h);
         return 1;
     }
     int w = shown.w, h = shown.h, left = 0, top = 0;
     if (part && std::sscanf(part, "%dx%d+%d+%d", &w, &h, &left, &top) != 4) {
-        std::fprintf(stderr, "window_tool: the part %s is not WxH+X+Y\n", part);
+        std::fprintf(to.err, "window_tool: the part %s is not WxH+X+Y\n", part);
         return 2;
     }
-    constexpr int TOLERANCE = 5;
     long differing = 0;
     for (int y = top; y < top + h && y < shown.h; y++)
         for (int x = left; x < left + w && x < shown.w; x++) {
             const std::size_t at = (static_cast<std::size_t>(y) * shown.w + x) * 3;
-            for (int c = 0; c < 3; c++)
-                if (std::abs(expected.rgb[at + c] - shown.rgb[at + c]) > TOLERANCE) {
-                    differing++;
-                    break;
-                }
+            differing += differs(&expected->rgb[at], &shown.rgb[at]);
         }
-    std::printf("%ld pixels differ\n", differing);
+    std::fprintf(to.out, "%ld pixels differ\n", differing);
     return differing == 0 ? 0 : 1;
 }
 
@@ -281,34 +444,29 @@ place picture_place_on(int w, int h, const picture& p)
     return {0, (h - height) / 2, w, height};
 }
 
-int print_scaled_match(Display* display, Window window, const char* expected_path,
-                       const char* shot_path)
+int print_scaled_match(session& s, Window window, const char* expected_path,
+                       const char* shot_path, replies to)
 {
-    picture expected, shown;
-    if (!expected_and_shown(display, window, expected_path, shot_path, expected, shown))
+    const picture* expected = expected_and_shown(s, window, expected_path, shot_path, to);
+    if (!expected)
         return 2;
-    const place at = picture_place_on(shown.w, shown.h, expected);
-    constexpr int TOLERANCE = 5;
+    const picture& shown = s.shown;
+    const place at = picture_place_on(shown.w, shown.h, *expected);
+    const std::uint8_t black[3] = {0, 0, 0};
     long differing = 0;
     for (int y = 0; y < shown.h; y++)
         for (int x = 0; x < shown.w; x++) {
             const bool inside = x >= at.left && x < at.left + at.width && y >= at.top &&
                                 y < at.top + at.height;
-            const std::uint8_t black[3] = {0, 0, 0};
             const std::uint8_t* want = black;
             if (inside) {
-                const long px = static_cast<long>(x - at.left) * expected.w / at.width;
-                const long py = static_cast<long>(y - at.top) * expected.h / at.height;
-                want = &expected.rgb[(static_cast<std::size_t>(py) * expected.w + px) * 3];
+                const long px = static_cast<long>(x - at.left) * expected->w / at.width;
+                const long py = static_cast<long>(y - at.top) * expected->h / at.height;
+                want = &expected->rgb[(static_cast<std::size_t>(py) * expected->w + px) * 3];
             }
-            const std::uint8_t* got = &shown.rgb[(static_cast<std::size_t>(y) * shown.w + x) * 3];
-            for (int c = 0; c < 3; c++)
-                if (std::abs(want[c] - got[c]) > TOLERANCE) {
-                    differing++;
-                    break;
-                }
+            differing += differs(want, &shown.rgb[(static_cast<std::size_t>(y) * shown.w + x) * 3]);
         }
-    std::printf("%ld pixels differ\n", differing);
+    std::fprintf(to.out, "%ld pixels differ\n", differing);
     return differing == 0 ? 0 : 1;
 }
 
@@ -331,61 +489,157 @@ int steal_focus(Display* display, double seconds)
     return 0;
 }
 
+int print_usage(replies to)
+{
+    std::fprintf(to.err, "usage: window_tool close|size|class TITLE, pixel TITLE X Y, "
+                         "matches TITLE EXPECTED.bmp SHOT.png [WxH+X+Y], "
+                         "matches-scaled TITLE EXPECTED.bmp SHOT.png, "
+                         "shot WINDOW FILE.png [FILE.bmp], "
+                         "steal-focus SECONDS, or serve\n");
+    return 2;
+}
+
+int run_on_titled(session& s, const std::vector<std::string>& words, replies to)
+{
+    const std::string& command = words[0];
+    const auto arg = [&](std::size_t i) { return words[i].c_str(); };
+    const Window window = find_titled(s.display, DefaultRootWindow(s.display), arg(1));
+    if (!window) {
+        std::fprintf(to.err, "window_tool: no window titled %s\n", arg(1));
+        return 1;
+    }
+    if (command == "pixel")
+        return print_pixel(s.display, window, std::atoi(arg(2)), std::atoi(arg(3)), to);
+    if (command == "matches-scaled")
+        return print_scaled_match(s, window, arg(2), arg(3), to);
+    if (command == "matches")
+        return print_match(s, window, arg(2), arg(3), words.size() == 5 ? arg(4) : nullptr, to);
+    if (command == "close") {
+        send_delete(s.display, window);
+    } else if (command == "size") {
+        XWindowAttributes attributes;
+        if (!XGetWindowAttributes(s.display, window, &attributes))
+            return 1;
+        std::fprintf(to.out, "%dx%d\n", attributes.width, attributes.height);
+    } else if (command == "class") {
+        XClassHint hint{};
+        if (XGetClassHint(s.display, window, &hint)) {
+            std::fprintf(to.out, "%s %s\n", hint.res_name, hint.res_class);
+            XFree(hint.res_name);
+            XFree(hint.res_class);
+        }
+    }
+    return 0;
+}
+
+bool is_known(const std::vector<std::string>& words)
+{
+    const std::size_t n = words.size();
+    const std::string& command = n ? words[0] : std::string();
+    return (n == 2 && (command == "close" || command == "size" || command == "class")) ||
+           (n == 4 && (command == "pixel" || command == "matches-scaled")) ||
+           ((n == 4 || n == 5) && command == "matches") ||
+           ((n == 3 || n == 4) && command == "shot");
+}
+
+// One command but steal-focus, WORDS being its name and its arguments.
+int run(session& s, const std::vector<std::string>& words, replies to)
+{
+    if (!is_known(words))
+        return print_usage(to);
+    x_request_failed = false;
+    int status = 0;
+    if (words[0] == "shot")
+        status = save_shot(s, std::strtoul(words[1].c_str(), nullptr, 0), words[2].c_str(),
+                           words.size() == 4 ? words[3].c_str() : nullptr, to);
+    else
+        status = run_on_titled(s, words, to);
+    XSync(s.display, False);
+    if (x_request_failed && status == 0) {
+        std::fprintf(to.err, "window_tool: the X server refused a request\n");
+        status = 1;
+    }
+    return status;
+}
+
+// The id of the request being served, for the answer of a server that goes away under it.
+std::string serving;
+
+int answer_lost_display(Display*)
+{
+    std::printf("e:window_tool: the X display is gone\n=%s 1\n", serving.c_str());
+    std::fflush(stdout);
+    _exit(1);
+}
+
+void print_tagged_lines(const char* text, std::size_t size, char tag)
+{
+    const char* end = text + size;
+    while (text < end) {
+        const char* line_end = static_cast<const char*>(std::memchr(text, '\n', end - text));
+        if (!line_end)
+            line_end = end;
+        std::printf("%c:%.*s\n", tag, static_cast<int>(line_end - text), text);
+        text = line_end + 1;
+    }
+}
+
+bool read_request(std::string& id, std::vector<std::string>& words)
+{
+    std::string count;
+    if (!std::getline(std::cin, id, '\0') || !std::getline(std::cin, count, '\0'))
+        return false;
+    words.assign(std::strtoul(count.c_str(), nullptr, 10), std::string());
+    for (std::string& word : words)
+        if (!std::getline(std::cin, word, '\0'))
+            return false;
+    return true;
+}
+
+int serve(session& s)
+{
+    XSetIOErrorHandler(answer_lost_display);
+    std::vector<std::string> words;
+    while (read_request(serving, words)) {
+        char *out_text = nullptr, *err_text = nullptr;
+        std::size_t out_size = 0, err_size = 0;
+        FILE* out = open_memstream(&out_text, &out_size);
+        FILE* err = open_memstream(&err_text, &err_size);
+        const bool focus = !words.empty() && words[0] == "steal-focus";
+        const int status = focus ? print_usage({out, err}) : run(s, words, {out, err});
+        std::fclose(out);
+        std::fclose(err);
+        print_tagged_lines(out_text, out_size, 'o');
+        print_tagged_lines(err_text, err_size, 'e');
+        std::printf("=%s %d\n", serving.c_str(), status);
+        std::fflush(stdout);
+        std::free(out_text);
+        std::free(err_text);
+    }
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
 {
-    const bool wants_pixel = argc == 5 && std::strcmp(argv[1], "pixel") == 0;
-    const bool wants_match = (argc == 5 || argc == 6) && std::strcmp(argv[1], "matches") == 0;
-    const bool wants_scaled_match = argc == 5 && std::strcmp(argv[1], "matches-scaled") == 0;
-    const bool wants_shot = (argc == 4 || argc == 5) && std::strcmp(argv[1], "shot") == 0;
-    if (argc != 3 && !wants_pixel && !wants_match && !wants_scaled_match && !wants_shot) {
-        std::fprintf(stderr, "usage: window_tool close|size|class TITLE, pixel TITLE X Y, "
-                             "matches TITLE EXPECTED.bmp SHOT.ppm [WxH+X+Y], "
-                             "matches-scaled TITLE EXPECTED.bmp SHOT.ppm, "
-                             "shot WINDOW FILE.png [FILE.bmp], or "
-                             "steal-focus SECONDS\n");
-        return 2;
-    }
+    const std::vector<std::string> words(argv + 1, argv + argc);
+    const bool focus = argc == 3 && words[0] == "steal-focus";
+    const bool serving_requests = argc == 2 && words[0] == "serve";
+    if (!focus && !serving_requests && !is_known(words))
+        return print_usage({stdout, stderr});
     Display* display = XOpenDisplay(nullptr);
     if (!display) {
         std::fprintf(stderr, "window_tool: no X display\n");
         return 2;
     }
-    if (std::strcmp(argv[1], "steal-focus") == 0)
+    if (focus)
         return steal_focus(display, std::atof(argv[2]));
-    if (wants_shot) {
-        const int status = save_shot(display, std::strtoul(argv[2], nullptr, 0), argv[3],
-                                      argc == 5 ? argv[4] : nullptr);
-        XCloseDisplay(display);
-        return status;
-    }
-    const Window window = find_titled(display, DefaultRootWindow(display), argv[2]);
-    if (!window) {
-        std::fprintf(stderr, "window_tool: no window titled %s\n", argv[2]);
-        XCloseDisplay(display);
-        return 1;
-    }
+    XSetErrorHandler(note_x_failure);
     int status = 0;
-    if (wants_pixel) {
-        status = print_pixel(display, window, std::atoi(argv[3]), std::atoi(argv[4]));
-    } else if (wants_scaled_match) {
-        status = print_scaled_match(display, window, argv[3], argv[4]);
-    } else if (wants_match) {
-        status = print_match(display, window, argv[3], argv[4], argc == 6 ? argv[5] : nullptr);
-    } else if (std::strcmp(argv[1], "close") == 0) {
-        send_delete(display, window);
-    } else if (std::strcmp(argv[1], "size") == 0) {
-        XWindowAttributes attributes;
-        XGetWindowAttributes(display, window, &attributes);
-        std::printf("%dx%d\n", attributes.width, attributes.height);
-    } else if (std::strcmp(argv[1], "class") == 0) {
-        XClassHint hint{};
-        if (XGetClassHint(display, window, &hint)) {
-            std::printf("%s %s\n", hint.res_name, hint.res_class);
-            XFree(hint.res_name);
-            XFree(hint.res_class);
-        }
+    {
+        session s{display, window_reader(display, serving_requests), {}, {}, {}};
+        status = serving_requests ? serve(s) : run(s, words, {stdout, stderr});
     }
     XCloseDisplay(display);
     return status;
