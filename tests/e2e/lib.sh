@@ -63,9 +63,14 @@ holds_within() {
 }
 
 # Runs a command that only looks at what the game showed or played at a lower priority than
-# the game, which runs in real time beside it.
+# the game while the game runs in real time beside it. Once it has ended, at the usual one:
+# niced, an analysis after the game (the tunes heard) waits behind every other test's games.
 calm() {
-  nice -n 10 "$@"
+  if [[ -n "${GAME_PID:-}" ]] && game_running; then
+    nice -n 10 "$@"
+  else
+    "$@"
+  fi
 }
 
 e2e_cleanup() {

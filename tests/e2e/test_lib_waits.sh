@@ -30,3 +30,13 @@ GAME=$(command -v sleep) start_game "$ARTIFACTS" 0.2
 ! stderr_has_line "a line of the last game" || fail "a game just started showed the last game's line"
 wait "$GAME_PID"
 echo "a game just started shows no line of the last one"
+
+# An analysis yields to the game while it plays in real time, and to nothing once it has ended:
+# niced then, it would wait behind every other test's games.
+GAME=$(command -v sleep) start_game "$ARTIFACTS" 5
+[[ $(calm nice) == 10 ]] || fail "an analysis beside a running game ran at niceness $(calm nice)"
+kill "$GAME_PID" && wait "$GAME_PID" 2>/dev/null || true
+[[ $(calm nice) == 0 ]] || fail "an analysis after the game ran at niceness $(calm nice)"
+GAME_PID=""
+[[ $(calm nice) == 0 ]] || fail "an analysis with no game ran at niceness $(calm nice)"
+echo "an analysis is niced while the game plays, and only then"
