@@ -20,9 +20,10 @@ SOAK_SEED ?= 1
 LONG_PLAY_MINUTES ?= 30
 PREFIX ?= /usr/local
 JOBS ?= $(shell nproc)
-# Tests run two to a core: most of the end-to-end and sound-device tests spend their time
-# waiting on the game's real-time play, not computing.
-TEST_JOBS ?= $(shell echo $$(($(JOBS) * 2)))
+# Tests run four to a core: most of the end-to-end and sound-device tests spend their time
+# waiting on the game's real-time play, not computing; at two to a core the processor idled
+# for a third of the run.
+TEST_JOBS ?= $(shell echo $$(($(JOBS) * 4)))
 # A new build folder is made for Ninja, which builds the game faster than make; one made
 # before keeps the generator it was made with.
 generator = $(if $(wildcard $(1)/CMakeCache.txt),,-G Ninja)
