@@ -20,10 +20,11 @@ SOAK_SEED ?= 1
 LONG_PLAY_MINUTES ?= 30
 PREFIX ?= /usr/local
 JOBS ?= $(shell nproc)
-# Tests run four to a core: most of the end-to-end and sound-device tests spend their time
+# Tests run three to a core: most of the end-to-end and sound-device tests spend their time
 # waiting on the game's real-time play, not computing; at two to a core the processor idled
-# for a third of the run.
-TEST_JOBS ?= $(shell echo $$(($(JOBS) * 4)))
+# for a third of the run, and at four the tightest limits (a close answered within 2 s) were
+# missed now and then.
+TEST_JOBS ?= $(shell echo $$(($(JOBS) * 3)))
 # A new build folder is made for Ninja, which builds the game faster than make; one made
 # before keeps the generator it was made with.
 generator = $(if $(wildcard $(1)/CMakeCache.txt),,-G Ninja)
