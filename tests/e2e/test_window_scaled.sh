@@ -40,7 +40,8 @@ press_f11_for 1600x1200
 wait_until 5 "level 1's sky at twice the size again" sky_shown_at 10 10
 
 # A key held through F11 stays held: the pondrel walks on from the start (x 160) while Right
-# is down, though the window lost and regained the focus in between.
+# is down, though the window lost and regained the focus in between. A dropped key leaves it
+# a few pixels from the start for good; on a busy machine the walk itself can take seconds.
 pondrel_right_of() {
   picture_shot "$window" walking || return 1
   local pose x
@@ -50,7 +51,7 @@ pondrel_right_of() {
 xdotool keydown Right
 press_f11_for 1920x1200
 walked=yes
-holds_within 3 pondrel_right_of 300 || walked=no
+holds_within 10 pondrel_right_of 300 || walked=no
 xdotool keyup Right
 [[ $walked == yes ]] || fail "the pondrel stopped when F11 was pressed with Right held (see walking.png)"
 
