@@ -567,11 +567,8 @@ start_level_1() {
   echo "$window"
 }
 
-# Starts the game from folder $1 with the command line that follows.
+# Starts the game from folder $1 with the command line that follows, and no GAME_OPTIONS.
 start_game_with() {
-  local folder="$1"
-  shift
-  forget_last_game
-  (cd "$folder" && exec "$GAME" "$@") >"$ARTIFACTS/stdout" 2>"$ARTIFACTS/stderr" &
-  GAME_PID=$!
+  local GAME_OPTIONS=()
+  start_game "$@"
 }

@@ -380,19 +380,18 @@ int save_shot(session& s, Window window, const char* png_path, const char* bmp_p
     return 0;
 }
 
-// Reads the expected picture and what the window shows, and saves the latter as SHOT.png
-// for the test's artifacts; says which could not be read.
-const picture* expected_and_shown(session& s, Window window, const char* expected_path,
-                                  const char* shot_path, replies to)
+// Reads the expected picture into s.expected and what the window shows into s.shown, and
+// saves the latter as SHOT.png for the test's artifacts; says which could not be read.
+bool expected_and_shown(session& s, Window window, const char* expected_path,
+                        const char* shot_path, replies to)
 {
-    const bool read = read_bmp(expected_path, s.file, s.expected);
-    if (!read || !s.reader.grab(window, s.shown)) {
+    if (!read_bmp(expected_path, s.file, s.expected) || !s.reader.grab(window, s.shown)) {
         std::fprintf(to.err, "window_tool: cannot read %s or the window\n", expected_path);
-        return nullptr;
+        return false;
     }
     if (!save_png(shot_path, s.shown))
         std::fprintf(to.err, "window_tool: cannot save the window as %s\n", shot_path);
-    return &s.expected;
+    return true;
 }
 
 constexpr int TOLERANCE = 5;
@@ -406,11 +405,11 @@ bool differs(const std::uint8_t* want, const std::uint8_t* got)
 int print_match(session& s, Window window, const char* expected_path, const char* shot_path,
                 const char* part, replies to)
 {
-    const picture* expected = expected_and_shown(s, window, expected_path, shot_path, to);
-    if (!expected)
+    if (!expected_and_shown(s, window, expected_path, shot_path, to))
         return 2;
+    const picture& expected = s.expected;
     const picture& shown = s.shown;
-    if (expected->w != shown.w || expected->h != shown.h) {
+    if (expected.w != shown.w || expected.h != shown.h) {
         std::fprintf(to.out, "%d pixels differ (sizes differ)\n", shown.w * shown.h);
         return 1;
     }
@@ -423,7 +422,7 @@ int print_match(session& s, Window window, const char* expected_path, const char
     for (int y = top; y < top + h && y < shown.h; y++)
         for (int x = left; x < left + w && x < shown.w; x++) {
             const std::size_t at = (static_cast<std::size_t>(y) * shown.w + x) * 3;
-            differing += differs(&expected->rgb[at], &shown.rgb[at]);
+            differing += differs(&expected.rgb[at], &shown.rgb[at]);
         }
     std::fprintf(to.out, "%ld pixels differ\n", differing);
     return differing == 0 ? 0 : 1;
@@ -447,11 +446,11 @@ place picture_place_on(int w, int h, const picture& p)
 int print_scaled_match(session& s, Window window, const char* expected_path,
                        const char* shot_path, replies to)
 {
-    const picture* expected = expected_and_shown(s, window, expected_path, shot_path, to);
-    if (!expected)
+    if (!expected_and_shown(s, window, expected_path, shot_path, to))
         return 2;
+    const picture& expected = s.expected;
     const picture& shown = s.shown;
-    const place at = picture_place_on(shown.w, shown.h, *expected);
+    const place at = picture_place_on(shown.w, shown.h, expected);
     const std::uint8_t black[3] = {0, 0, 0};
     long differing = 0;
     for (int y = 0; y < shown.h; y++)
@@ -460,9 +459,9 @@ int print_scaled_match(session& s, Window window, const char* expected_path,
                                 y < at.top + at.height;
             const std::uint8_t* want = black;
             if (inside) {
-                const long px = static_cast<long>(x - at.left) * expected->w / at.width;
-                const long py = static_cast<long>(y - at.top) * expected->h / at.height;
-                want = &expected->rgb[(static_cast<std::size_t>(py) * expected->w + px) * 3];
+                const long px = static_cast<long>(x - at.left) * expected.w / at.width;
+                const long py = static_cast<long>(y - at.top) * expected.h / at.height;
+                want = &expected.rgb[(static_cast<std::size_t>(py) * expected.w + px) * 3];
             }
             differing += differs(want, &shown.rgb[(static_cast<std::size_t>(y) * shown.w + x) * 3]);
         }
