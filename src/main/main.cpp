@@ -72,7 +72,7 @@ int main(int argc, char** argv)
         return 1;
     }
     use_control_settings(g, chosen);
-    take_over_the_outside(g.display);
+    take_over_the_outside(g.assets.screenbuffer);
     run_program(g);
     shut_down(g);
     return finish_recording_or_playback(end_of(g.flow, g.run, g.attempt));

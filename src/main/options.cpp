@@ -74,6 +74,21 @@ bool read_scale(const char* text, int& scale)
     return false;
 }
 
+// An empty file name is a slip (an unset variable in a script), never a wish for the usual
+// file or for none.
+bool take_file_name(const char* text, std::string& path)
+{
+    if (text[0] == '\0')
+        return false;
+    path = text;
+    return true;
+}
+
+std::string empty_file_name(const char* option)
+{
+    return std::string("option '--") + option + "' needs a file name, not an empty one";
+}
+
 }  // namespace
 
 const char* const TRY_HELP = "Try 'quindle --help'.";
@@ -106,13 +121,16 @@ command_line read_command_line(int argc, char** argv)
             given.fullscreen = false;
             break;
         case CONFIG:
-            given.config_path = optarg;
+            if (!take_file_name(optarg, given.config_path))
+                return refused(empty_file_name("config"));
             break;
         case RECORD:
-            given.record_path = optarg;
+            if (!take_file_name(optarg, given.record_path))
+                return refused(empty_file_name("record"));
             break;
         case PLAY:
-            given.play_path = optarg;
+            if (!take_file_name(optarg, given.play_path))
+                return refused(empty_file_name("play"));
             break;
         case MUTE:
             given.mute = true;

@@ -1,7 +1,6 @@
 #include "shell/data_file_check.h"
 
 #include <allegro.h>
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -11,6 +10,7 @@
 #include <utility>
 
 #include "quindle.h"
+#include "shell/file_reader.h"
 #include "shell/memory_packfile.h"
 
 namespace {
@@ -426,36 +426,6 @@ std::string find_data_file(const data_file_places& where)
     return {};
 }
 
-int read_data_file_bytes(int fd, std::vector<unsigned char>& bytes)
-{
-    // One read at the size the file gives (a byte at a time costs a launch several ms), and
-    // one byte more to see its end or that it has grown. A file that grows gets room up to the
-    // limit at once: doubling would hold two large copies at the last step.
-    struct stat info;
-    const std::size_t said = fstat(fd, &info) == 0 && info.st_size > 0 ? info.st_size : 0;
-    bytes.resize(std::min(said, MOST_DATA_FILE_BYTES) + 1);
-    std::size_t used = 0;
-    for (;;) {
-        if (used == bytes.size()) {
-            if (used > MOST_DATA_FILE_BYTES)
-                break;
-            bytes.resize(MOST_DATA_FILE_BYTES + 1);
-        }
-        const ssize_t got = read(fd, bytes.data() + used, bytes.size() - used);
-        if (got == 0)
-            break;
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got < 0) {
-            bytes.clear();
-            return errno;
-        }
-        used += std::size_t(got);
-    }
-    bytes.resize(used);
-    return used > MOST_DATA_FILE_BYTES ? EFBIG : 0;
-}
-
 std::string check_data_file_bytes(std::vector<unsigned char> bytes, checked_data_file& checked)
 {
     checked_data_file record;
@@ -485,27 +455,22 @@ std::string check_data_file_bytes(std::vector<unsigned char> bytes, checked_data
 std::string check_data_file(const std::string& path, checked_data_file& checked)
 {
     const std::string named = "the data file " + path + " ";
-    // Not blocking, so that a pipe in its place is refused rather than waited on.
-    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-    if (fd < 0)
-        return "cannot read the data file " + path + ": " + std::strerror(errno);
-    struct stat info;
     std::vector<unsigned char> bytes;
-    std::string wrong;
-    if (fstat(fd, &info) != 0)
-        wrong = "cannot read the data file " + path + ": " + std::strerror(errno);
-    else if (S_ISDIR(info.st_mode))
-        wrong = named + "is a folder, not a file";
-    else if (!S_ISREG(info.st_mode))
-        wrong = named + "is not a regular file";
-    else if (const int error = read_data_file_bytes(fd, bytes); error == EFBIG)
-        wrong = named + "is far too large to be the game's data file";
-    else if (error != 0)
-        wrong = "cannot read the data file " + path + ": " + std::strerror(error);
-    close(fd);
-    if (!wrong.empty())
-        return wrong;
-    wrong = check_data_file_bytes(std::move(bytes), checked);
+    const file_read outcome = read_regular_file(path, MOST_DATA_FILE_BYTES, bytes);
+    switch (outcome.what) {
+    case file_read::trouble::none:
+        break;
+    case file_read::trouble::folder:
+        return named + "is a folder, not a file";
+    case file_read::trouble::not_regular:
+        return named + "is not a regular file";
+    case file_read::trouble::too_large:
+        return named + "is far too large to be the game's data file";
+    case file_read::trouble::cannot_open:
+    case file_read::trouble::cannot_read:
+        return "cannot read the data file " + path + ": " + std::strerror(outcome.error);
+    }
+    const std::string wrong = check_data_file_bytes(std::move(bytes), checked);
     if (!wrong.empty())
         return named + "cannot be used: " + wrong;
     checked.path = path;

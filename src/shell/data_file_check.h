@@ -53,11 +53,6 @@ struct checked_data_file {
     checked_data_file& operator=(const checked_data_file&) = delete;
 };
 
-// Reads `fd` to its end, but never more than one byte past MOST_DATA_FILE_BYTES, so a file
-// that grows while it is read costs no more than that: 0, EFBIG when there was more, or the
-// errno of a failed read.
-int read_data_file_bytes(int fd, std::vector<unsigned char>& bytes);
-
 // "" when the bytes are a data file the game can use, otherwise why not (no path, no full stop).
 // The bytes become the record's; `checked` is filled only when they pass.
 std::string check_data_file_bytes(std::vector<unsigned char> bytes, checked_data_file& checked);

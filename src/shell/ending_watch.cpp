@@ -27,6 +27,7 @@ std::atomic<long long> exit_requested_ns{0};
 std::atomic<void (*)()> exit_taker{nullptr};
 std::atomic<long long> display_deadline_ns{0};
 std::atomic<bool> library_watched{false};
+std::atomic<const std::atomic<unsigned>*> watched_ticks{&timer};
 // Counts the runs of Allegro's background thread, which serves the window, the keys and the
 // sound, and gets stuck with a sound device that takes no more writes.
 std::atomic<unsigned> library_beats{0};
@@ -90,7 +91,7 @@ void* watch(void*)
             request_exit();
         act_on_deadlines(monotonic_ns());
         if (library_watched && n % LOOKS_A_SECOND == 0) {
-            report(look_at_clock(clock, timer.load()),
+            report(look_at_clock(clock, watched_ticks.load()->load()),
                    "quindle: the game's clock has stopped for 5 s (a sound device or an X display "
                    "that does not answer stops it); the game waits for it\n",
                    "quindle: the game's clock runs again\n");
@@ -174,6 +175,11 @@ void watch_the_library()
 {
     _unix_bg_man->register_func(beat);
     library_watched = true;
+}
+
+void watch_clock_ticks(const std::atomic<unsigned>& ticks)
+{
+    watched_ticks = &ticks;
 }
 
 void end_at_once_when_the_display_closes()

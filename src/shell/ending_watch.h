@@ -5,6 +5,8 @@
 // when the 60 Hz clock or Allegro's own thread stops.
 #pragma once
 
+#include <atomic>
+
 // Holds the ending signals and starts the watch: call it before any other thread starts, so
 // that every thread inherits the held signals.
 void start_ending_watch();
@@ -26,6 +28,11 @@ void display_answered();
 // Once Allegro's timer runs: when the 60 Hz clock or Allegro's background thread stops for 5 s
 // the game says so on stderr, and again once it runs again.
 void watch_the_library();
+
+// The clock the watch looks at: the game's `timer` until this names another. A game recorded
+// or played back moves its clock only where it looks, and a playback holds it as long as the
+// recording's clock stood: then the library's own ticks tell whether the clock has stopped.
+void watch_clock_ticks(const std::atomic<unsigned>& ticks);
 
 // Xlib ends the program from whichever thread meets a lost display, under the main thread's
 // feet; this ends it at once with one line and status 1 instead.

@@ -2,10 +2,14 @@
 
 #include <allegro.h>
 
+#include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
+#include <new>
 #include <sstream>
+#include <string_view>
 
 namespace {
 
@@ -18,7 +22,7 @@ std::uint64_t mix(std::uint64_t hash, std::uint64_t value)
     return (hash ^ value) * FNV_PRIME;
 }
 
-std::uint64_t hash_text(const std::string& text)
+std::uint64_t hash_text(std::string_view text)
 {
     std::uint64_t hash = FNV_OFFSET;
     for (unsigned char c : text)
@@ -31,15 +35,6 @@ std::string hex(std::uint64_t value)
     char text[17];
     std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(value));
     return text;
-}
-
-bool parse_hex(const std::string& text, std::uint64_t& value)
-{
-    if (text.empty() || text.size() > 16)
-        return false;
-    char* end = nullptr;
-    value = std::strtoull(text.c_str(), &end, 16);
-    return *end == '\0';
 }
 
 const struct {
@@ -85,114 +80,246 @@ void write_runs(std::ostringstream& out, const char* word, const std::vector<T>&
     }
 }
 
-bool parse_count(std::istringstream& line, std::size_t& count)
-{
-    long long n = 0;
-    if (!(line >> n) || n <= 0 || n > 100'000'000)
-        return false;
-    count = static_cast<std::size_t>(n);
-    return true;
-}
+using words = std::vector<std::string_view>;
 
-bool parse_read(std::istringstream& line, std::vector<controls>& reads)
+// The words of a line, split at each space: two spaces in a row make an empty word, which no
+// line may have.
+words words_of(std::string_view line)
 {
-    std::size_t count = 0;
-    std::string held_text;
-    if (!parse_count(line, count) || !(line >> held_text))
-        return false;
-    controls held;
-    if (held_text != "-")
-        for (char c : held_text) {
-            bool known = false;
-            for (const auto& l : letters)
-                if (l.letter == c) {
-                    held.*l.field = true;
-                    known = true;
-                }
-            if (!known)
-                return false;
-        }
-    int button = 0;
-    if (line >> button >> held.pointer_x >> held.pointer_y)
-        held.left_button = button != 0;
-    reads.insert(reads.end(), count, held);
-    return true;
-}
-
-bool parse_event(std::istringstream& line, std::vector<journey_event>& events)
-{
-    journey_event e;
-    if (!(line >> e.tick >> e.what))
-        return false;
-    if (e.what == "place")
-        return static_cast<bool>(line >> e.x >> e.y) && (events.push_back(e), true);
-    if (!known_outside(e.what))
-        return false;
-    events.push_back(e);
-    return true;
-}
-
-bool parse_shown(std::istringstream& line, std::vector<std::uint64_t>& shown)
-{
-    std::size_t count = 0;
-    std::string text;
-    std::uint64_t hash = 0;
-    if (!parse_count(line, count) || !(line >> text) || !parse_hex(text, hash))
-        return false;
-    shown.insert(shown.end(), count, hash);
-    return true;
-}
-
-bool parse_look(std::istringstream& line, std::vector<unsigned>& looks)
-{
-    std::size_t count = 0;
-    unsigned ticks = 0;
-    if (!parse_count(line, count) || !(line >> ticks))
-        return false;
-    looks.insert(looks.end(), count, ticks);
-    return true;
-}
-
-bool parse_outside(std::istringstream& line, std::vector<outside_event>& outside)
-{
-    outside_event e;
-    if (!(line >> e.look >> e.read >> e.what) || !known_outside(e.what))
-        return false;
-    outside.push_back(e);
-    return true;
-}
-
-bool parse_line(const std::string& line_text, journey& j)
-{
-    std::istringstream line(line_text);
-    std::string word;
-    line >> word;
-    bool good = true;
-    if (word == "seed") {
-        good = static_cast<bool>(line >> j.seed);
-    } else if (word == "frames") {
-        std::string digest;
-        good = static_cast<bool>(line >> digest) && parse_hex(digest, j.frames_digest);
-    } else if (word == "end") {
-        std::string level, lives, checkpoint, cheating, at;
-        good = static_cast<bool>(line >> level >> j.end.level >> lives >> j.end.lives >>
-                                 checkpoint >> j.end.checkpoint >> cheating >> j.end.cheating >>
-                                 at >> j.end.pondrel_x >> j.end.pondrel_y);
-    } else if (word == "event") {
-        good = parse_event(line, j.events);
-    } else if (word == "read") {
-        good = parse_read(line, j.reads);
-    } else if (word == "shown") {
-        good = parse_shown(line, j.shown);
-    } else if (word == "look") {
-        good = parse_look(line, j.looks);
-    } else if (word == "outside") {
-        good = parse_outside(line, j.outside);
-    } else {
-        good = word.empty();
+    words found;
+    for (std::size_t start = 0;;) {
+        const std::size_t space = line.find(' ', start);
+        found.push_back(line.substr(start, space - start));
+        if (space == std::string_view::npos)
+            return found;
+        start = space + 1;
     }
-    std::string rest;
-    return good && !(line >> rest);
+}
+
+// The whole word as a number of the type, in decimal: no sign but a minus where the type has
+// one, nothing after it, and no value beyond the type's range.
+template <typename Number>
+bool number(std::string_view word, Number& value)
+{
+    const char* end = word.data() + word.size();
+    const auto [at, error] = std::from_chars(word.data(), end, value);
+    return error == std::errc{} && at == end;
+}
+
+bool hex_number(std::string_view word, std::uint64_t& value)
+{
+    const char* end = word.data() + word.size();
+    const auto [at, error] = std::from_chars(word.data(), end, value, 16);
+    return word.size() <= 16 && error == std::errc{} && at == end;
+}
+
+bool count_of(std::string_view word, std::uint64_t& count)
+{
+    return number(word, count) && count >= 1 && count <= MOST_TICKS;
+}
+
+bool held_from(std::string_view text, controls& held)
+{
+    if (text == "-")
+        return true;
+    for (char c : text) {
+        bool known = false;
+        for (const auto& l : letters)
+            if (l.letter == c) {
+                held.*l.field = true;
+                known = true;
+            }
+        if (!known)
+            return false;
+    }
+    return !text.empty();
+}
+
+// What the lines ask for, added up as they are read.
+struct journey_totals {
+    std::uint64_t reads = 0;
+    std::uint64_t shown = 0;
+    std::uint64_t looks = 0;
+    std::uint64_t ticks = 0;
+    std::uint64_t changes = 0;
+};
+
+// Reads the lines after the version twice: once only adding up what they ask for (so that a
+// recording asking for too much is refused before anything is kept), then keeping it.
+class line_reader {
+public:
+    line_reader(journey& j, bool keep) : j(j), keep(keep) {}
+
+    bool line(std::string_view text)
+    {
+        const words w = words_of(text);
+        const std::string_view word = w[0];
+        if (word.empty())
+            return w.size() == 1;
+        if (word == "seed")
+            return w.size() == 2 && number(w[1], j.seed);
+        if (word == "frames")
+            return w.size() == 2 && hex_number(w[1], j.frames_digest);
+        if (word == "end")
+            return end(w);
+        if (word == "event")
+            return event(w);
+        if (word == "read")
+            return read(w);
+        if (word == "shown")
+            return shown(w);
+        if (word == "look")
+            return look(w);
+        if (word == "outside")
+            return outside(w);
+        return false;
+    }
+
+    // What the lines asked for beyond the bounds, or "".
+    std::string beyond_bounds() const
+    {
+        const auto more_than = [](std::uint64_t most, const char* what) {
+            return "it asks for more than " + std::to_string(most) + " " + what;
+        };
+        if (totals.reads > MOST_TICKS)
+            return more_than(MOST_TICKS, "reads of the controls (a day of play)");
+        if (totals.shown > MOST_TICKS)
+            return more_than(MOST_TICKS, "screens (a day of play)");
+        if (totals.looks > MOST_TICKS || totals.ticks > MOST_TICKS)
+            return more_than(MOST_TICKS, "looks at the clock or ticks (a day of play)");
+        if (totals.changes > MOST_CHANGES)
+            return more_than(MOST_CHANGES, "changes from outside");
+        return {};
+    }
+
+    void make_room() const
+    {
+        j.reads.reserve(totals.reads);
+        j.shown.reserve(totals.shown);
+        j.looks.reserve(totals.looks);
+    }
+
+private:
+    bool end(const words& w)
+    {
+        const char* names[] = {"end", "level", nullptr, "lives", nullptr, "checkpoint", nullptr,
+                               "cheating", nullptr, "at", nullptr, nullptr};
+        if (w.size() != std::size(names))
+            return false;
+        for (std::size_t i = 0; i < w.size(); i++)
+            if (names[i] && w[i] != names[i])
+                return false;
+        int checkpoint = 0;
+        journey_end& e = j.end;
+        if (!number(w[6], checkpoint) || (checkpoint != 0 && checkpoint != 1))
+            return false;
+        e.checkpoint = checkpoint == 1;
+        return number(w[2], e.level) && number(w[4], e.lives) && number(w[8], e.cheating) &&
+               number(w[10], e.pondrel_x) && number(w[11], e.pondrel_y);
+    }
+
+    bool event(const words& w)
+    {
+        journey_event e;
+        if (w.size() < 3 || !number(w[1], e.tick))
+            return false;
+        e.what = w[2];
+        const bool place = e.what == "place";
+        if (place ? w.size() != 5 || !number(w[3], e.x) || !number(w[4], e.y)
+                  : w.size() != 3 || !known_outside(e.what))
+            return false;
+        totals.changes++;
+        if (keep)
+            j.events.push_back(e);
+        return true;
+    }
+
+    bool read(const words& w)
+    {
+        std::uint64_t count = 0;
+        controls held;
+        if ((w.size() != 3 && w.size() != 6) || !count_of(w[1], count) || !held_from(w[2], held))
+            return false;
+        if (w.size() == 6) {
+            int button = 0;
+            if (!number(w[3], button) || (button != 0 && button != 1) ||
+                !number(w[4], held.pointer_x) || !number(w[5], held.pointer_y))
+                return false;
+            held.left_button = button == 1;
+        }
+        totals.reads += count;
+        if (keep)
+            j.reads.insert(j.reads.end(), count, held);
+        return true;
+    }
+
+    bool shown(const words& w)
+    {
+        std::uint64_t count = 0;
+        std::uint64_t hash = 0;
+        if (w.size() != 3 || !count_of(w[1], count) || !hex_number(w[2], hash))
+            return false;
+        totals.shown += count;
+        if (keep)
+            j.shown.insert(j.shown.end(), count, hash);
+        return true;
+    }
+
+    bool look(const words& w)
+    {
+        std::uint64_t count = 0;
+        unsigned ticks = 0;
+        if (w.size() != 3 || !count_of(w[1], count) || !number(w[2], ticks) || ticks > MOST_TICKS)
+            return false;
+        totals.looks += count;
+        totals.ticks += count * ticks;
+        if (keep)
+            j.looks.insert(j.looks.end(), count, ticks);
+        return true;
+    }
+
+    bool outside(const words& w)
+    {
+        outside_event e;
+        if (w.size() != 4 || !number(w[1], e.look) || !number(w[2], e.read))
+            return false;
+        e.what = w[3];
+        if (!known_outside(e.what))
+            return false;
+        totals.changes++;
+        if (keep)
+            j.outside.push_back(e);
+        return true;
+    }
+
+    journey& j;
+    const bool keep;
+    journey_totals totals;
+};
+
+// Every line after the version, in order, with its number; stops at the first that `take`
+// refuses, saying why in `why`.
+template <typename Take>
+bool each_line(std::string_view lines, std::string& why, Take take)
+{
+    int number = 2;
+    for (std::size_t start = 0; start < lines.size();) {
+        const std::size_t newline = lines.find('\n', start);
+        const std::string_view line = lines.substr(start, newline - start);
+        start = newline + 1;
+        ++number;
+        if (line.size() > MOST_LINE_BYTES) {
+            why = "damaged: line " + std::to_string(number) + " is longer than " +
+                  std::to_string(MOST_LINE_BYTES) + " bytes";
+            return false;
+        }
+        if (!take(line)) {
+            why = "damaged: line " + std::to_string(number) + " makes no sense: " +
+                  std::string(line);
+            return false;
+        }
+    }
+    return true;
 }
 
 // The streams must agree with each other: a hash for every read, and every outside change at
@@ -311,25 +438,53 @@ std::string to_text(const journey& j)
     return lines + "check " + hex(hash_text(lines)) + "\n";
 }
 
-bool from_text(const std::string& text, journey& j, std::string& why)
+namespace {
+
+// The first line of `text` from `start`, and where the next begins.
+std::string_view line_at(std::string_view text, std::size_t& start)
 {
+    const std::size_t newline = text.find('\n', start);
+    const std::string_view line = text.substr(start, newline - start);
+    start = newline == std::string_view::npos ? text.size() : newline + 1;
+    return line;
+}
+
+bool lines_from_text(std::string_view lines, journey& j, std::string& why)
+{
+    line_reader counting(j, false);
+    if (!each_line(lines, why, [&](std::string_view line) { return counting.line(line); }))
+        return false;
+    why = counting.beyond_bounds();
+    if (!why.empty())
+        return false;
+    const std::string version = j.version;
+    j = journey{};
+    j.version = version;
+    counting.make_room();
+    line_reader keeping(j, true);
+    return each_line(lines, why, [&](std::string_view line) { return keeping.line(line); });
+}
+
+}  // namespace
+
+bool from_text(const std::string& whole, journey& j, std::string& why)
+{
+    const std::string_view text = whole;
     if (text.empty()) {
         why = "the file is empty";
         return false;
     }
-    std::istringstream in(text);
-    std::string line_text;
-    std::getline(in, line_text);
-    if (line_text != MAGIC) {
+    std::size_t start = 0;
+    if (line_at(text, start) != MAGIC) {
         why = "not a recording of this game";
         return false;
     }
-    std::getline(in, line_text);
-    if (line_text.rfind("version ", 0) != 0) {
+    const std::string_view version_line = line_at(text, start);
+    if (version_line.substr(0, 8) != "version ") {
         why = "it says no version";
         return false;
     }
-    const std::string version = line_text.substr(8);
+    const std::string version(version_line.substr(8, MOST_LINE_BYTES));
     if (version != QUINDLE_VERSION) {
         why = "recorded by version " + version + "; this game is version " QUINDLE_VERSION;
         return false;
@@ -338,27 +493,25 @@ bool from_text(const std::string& text, journey& j, std::string& why)
     const std::size_t check_at = text.rfind("\ncheck ");
     constexpr std::size_t CHECK_LINE = 6 + 16 + 1;
     std::uint64_t check = 0;
-    if (check_at == std::string::npos || text.size() - (check_at + 1) != CHECK_LINE ||
-        text.back() != '\n' || !parse_hex(text.substr(check_at + 7, 16), check)) {
+    if (check_at == std::string_view::npos || check_at + 1 < start ||
+        text.size() - (check_at + 1) != CHECK_LINE || text.back() != '\n' ||
+        !hex_number(text.substr(check_at + 7, 16), check)) {
         why = "cut short: it does not end with its check line";
         return false;
     }
-    const std::string lines = text.substr(0, check_at + 1);
-    if (hash_text(lines) != check) {
+    if (hash_text(text.substr(0, check_at + 1)) != check) {
         why = "damaged: its lines do not match its check";
         return false;
     }
-    j = journey{};
-    j.version = version;
-    std::istringstream checked(lines);
-    int number = 0;
-    while (std::getline(checked, line_text)) {
-        if (++number <= 2)
-            continue;
-        if (!parse_line(line_text, j)) {
-            why = "damaged: line " + std::to_string(number) + " makes no sense: " + line_text;
+    try {
+        j = journey{};
+        j.version = version;
+        if (!lines_from_text(text.substr(start, check_at + 1 - start), j, why))
             return false;
-        }
+    } catch (const std::bad_alloc&) {
+        j = journey{};
+        why = "there is not enough memory to play it back";
+        return false;
     }
     why = disagreement(j);
     if (!why.empty()) {

@@ -16,6 +16,14 @@
 
 struct BITMAP;
 
+// What a recording may ask for, so that any file, however made, is refused or played within
+// bounded memory and time: its size, a line's length, a day of play at 60 Hz in reads, screens,
+// looks and ticks, and the changes from outside.
+constexpr std::size_t MOST_RECORDING_BYTES = 32u << 20;
+constexpr std::size_t MOST_LINE_BYTES = 200;
+constexpr std::uint64_t MOST_TICKS = 60ull * 60 * 60 * 24;
+constexpr std::size_t MOST_CHANGES = 100'000;
+
 // Something a test did on a tick, counted from the start of the journey.
 struct journey_event {
     unsigned tick = 0;
@@ -80,8 +88,9 @@ journey_end end_of(const flow_state& flow, const run_state& run, const attempt_s
 
 std::string to_text(const journey& j);
 // False, with what is wrong in `why`, for text that is not a whole journey of this version:
-// empty, not a journey, of another version, cut short, damaged (its check fails) or with a
-// line that makes no sense.
+// empty, not a journey, of another version, cut short, damaged (its check fails), with a line
+// that makes no sense, or asking for more than the bounds above. Every count is added up before
+// anything is kept, and running out of memory is one more refusal.
 bool from_text(const std::string& text, journey& j, std::string& why);
 
 // Stands in for the devices: records every read of `inner`, and the display's hash as it was

@@ -69,11 +69,15 @@ press_latch::click press_latch::left_clicks() const
             static_cast<std::int16_t>(static_cast<std::uint16_t>(packed))};
 }
 
-// A tap stays held through the tick of its press and the next, measured forwards only: the
-// pause puts the clock back, and a tap made during it must not come back after it.
-bool tap_reader::still_fresh(const tap& t, std::uint32_t tick, std::uint32_t mask)
+// A tap stays held through the tick of its press and the next, and through the tick of the
+// read that first counted it; at the first read past those it is forgotten for good. Only
+// forgetting makes it count once: the pause puts the clock back over the tap's tick, and a
+// click's 16-bit tick comes round to it again every 65,536 ticks.
+bool tap_reader::still_fresh(tap& t, std::uint32_t tick, std::uint32_t mask)
 {
-    return t.active && (((tick - t.tick) & mask) <= 1 || (tick & mask) == t.noticed);
+    if (t.active && ((tick - t.tick) & mask) > 1 && (tick & mask) != t.noticed)
+        t.active = false;
+    return t.active;
 }
 
 bool tap_reader::take(tap& t, std::uint32_t count, std::uint32_t press_tick, bool down,

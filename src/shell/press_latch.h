@@ -2,7 +2,8 @@
 // tick; a tap that goes down and up between two reads would be missed. Allegro's thread notes
 // every fresh press here with the tick it came in, lock-free; the game's thread then counts a
 // tap that no read saw held as held by the first read after it, and by every read of the tick
-// it came in and of the next (the frame of that tick and the test between frames both see it).
+// it came in and of the next (the frame of that tick and the test between frames both see it);
+// the first read past those forgets it, so that it counts once whatever the clock does.
 // A press that some read saw held reads exactly as the key does.
 #pragma once
 
@@ -58,7 +59,7 @@ private:
         std::uint32_t tick = 0;     // the tick of its press
         std::uint32_t noticed = 0;  // the tick of the read that first counted it
     };
-    static bool still_fresh(const tap& t, std::uint32_t tick, std::uint32_t mask);
+    static bool still_fresh(tap& t, std::uint32_t tick, std::uint32_t mask);
     bool take(tap& t, std::uint32_t count, std::uint32_t press_tick, bool down, unsigned tick,
               std::uint32_t mask);
     tap keys[press_latch::KEYS] = {};

@@ -12,12 +12,12 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
-#include <fstream>
 #include <memory>
-#include <sstream>
+#include <new>
 
 #include "shell/callbacks.h"
 #include "shell/ending_watch.h"
+#include "shell/file_reader.h"
 
 namespace {
 
@@ -36,27 +36,57 @@ bool all_digits(const std::string& text)
     return true;
 }
 
-// A temporary file of a recorder of the same file whose process has ended.
+// The longest name a folder entry may have here, and what a temporary adds to the file's name:
+// ".tmp.", a process id and "." with six letters of its own.
+constexpr std::size_t LONGEST_NAME = 255;
+constexpr std::size_t TEMPORARY_SUFFIX = 5 + 10 + 1 + 6;
+
+struct split_path {
+    std::string folder;  // with its last slash, or "" for the working folder
+    std::string name;
+};
+
+split_path split(const std::string& path)
+{
+    const std::size_t slash = path.rfind('/');
+    if (slash == std::string::npos)
+        return {"", path};
+    return {path.substr(0, slash + 1), path.substr(slash + 1)};
+}
+
+// The start of the temporaries' names for `path`: its name cut short enough that a file name
+// of any legal length still leaves room for the suffix.
+std::string temporary_prefix(const std::string& path)
+{
+    const split_path p = split(path);
+    return p.name.substr(0, LONGEST_NAME - TEMPORARY_SUFFIX) + ".tmp.";
+}
+
+// A temporary file of a recorder of the same file whose process has ended: the prefix, the
+// process id, and (since temporaries are made by mkostemp) "." and six more letters.
 bool left_by_an_ended_recorder(const std::string& name, const std::string& prefix)
 {
-    if (name.rfind(prefix, 0) != 0 || !all_digits(name.substr(prefix.size())))
+    if (name.rfind(prefix, 0) != 0)
         return false;
-    const long pid = std::atol(name.c_str() + prefix.size());
+    const std::string rest = name.substr(prefix.size());
+    const std::size_t dot = rest.find('.');
+    const std::string digits = rest.substr(0, dot);
+    if (!all_digits(digits) || (dot != std::string::npos && rest.size() - dot != 7))
+        return false;
+    const long pid = std::atol(digits.c_str());
     return pid > 0 && pid != getpid() && kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH;
 }
 
 void remove_ended_recorders_files(const std::string& path)
 {
-    const std::size_t slash = path.rfind('/');
-    const std::string folder = slash == std::string::npos ? "." : path.substr(0, slash + 1);
-    const std::string prefix =
-        (slash == std::string::npos ? path : path.substr(slash + 1)) + ".tmp.";
+    const std::string folder = split(path).folder.empty() ? "./" : split(path).folder;
+    const std::string prefix = temporary_prefix(path);
     DIR* dir = opendir(folder.c_str());
     if (!dir)
         return;
     while (const dirent* entry = readdir(dir))
         if (left_by_an_ended_recorder(entry->d_name, prefix))
-            unlink((folder + "/" + entry->d_name).c_str());
+            unlink((folder + entry->d_name).c_str());
     closedir(dir);
 }
 
@@ -74,17 +104,27 @@ bool write_all(int fd, const std::string& text)
     return true;
 }
 
-bool read_whole_file(const std::string& path, std::string& text, std::string& why)
+// The file to play back, read whole; a pipe, a device or a file too large is refused unread.
+bool read_recording(const std::string& path, std::string& text, std::string& why)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        why = "cannot read it: " + system_error(errno);
+    const file_read outcome = read_regular_file(path, MOST_RECORDING_BYTES, text);
+    if (outcome)
+        return true;
+    const bool unopened = outcome.what == file_read::trouble::cannot_open ||
+                          outcome.what == file_read::trouble::cannot_read;
+    why = (unopened ? "cannot read it: " : "") + why_unread(outcome, MOST_RECORDING_BYTES);
+    return false;
+}
+
+bool read_and_check(const std::string& path, journey& j, std::string& why)
+{
+    try {
+        std::string text;
+        return read_recording(path, text, why) && from_text(text, j, why);
+    } catch (const std::bad_alloc&) {
+        why = "there is not enough memory to play it back";
         return false;
     }
-    std::ostringstream content;
-    content << in.rdbuf();
-    text = content.str();
-    return true;
 }
 
 // What runs while a game is recorded or played back.
@@ -129,17 +169,17 @@ void end_asked()
     world.ask_to_end();
 }
 
+// The game's clock moves only at its looks, which a playback paces as the recording did: the
+// watch on a stopped clock looks at the library's own ticks instead.
 void take_over_the_library()
 {
     remove_int(timer_handler);
-    remove_display_switch_callback(pause_game);
-    remove_display_switch_callback(unpause_game);
+    hand_focus_changes_to(focus_lost, focus_back);
     timer = 0;
     pause_request = false;
     install_int_ex(count_tick, BPS_TO_TIMER(60));
-    set_display_switch_callback(SWITCH_OUT, focus_lost);
-    set_display_switch_callback(SWITCH_IN, focus_back);
     hand_exit_requests_to(end_asked);
+    watch_clock_ticks(world.ticks);
 }
 
 int say(const std::string& line)
@@ -342,21 +382,32 @@ void recording_file::abandon()
     unlink(temp.c_str());
 }
 
+// Whatever is at the path may be replaced by the recording when it is a regular file, a
+// symbolic link (the link goes, what it points to stays as it was) or nothing; a folder, a pipe
+// or a device stays as it is.
 bool recording_file::open(const std::string& where, std::string& why)
 {
     path = where;
-    struct stat found;
-    if (stat(path.c_str(), &found) == 0 && S_ISDIR(found.st_mode)) {
-        why = "it is a folder";
+    struct stat found {};
+    if (lstat(path.c_str(), &found) == 0 && !S_ISREG(found.st_mode) && !S_ISLNK(found.st_mode)) {
+        why = S_ISDIR(found.st_mode) ? "it is a folder" : "it is not a regular file";
         return false;
     }
     remove_ended_recorders_files(path);
-    temp = path + ".tmp." + std::to_string(getpid());
-    fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    // A new file of the game's own, whatever else may be at names like it: never a link
+    // someone placed there, never another's file.
+    std::string name = split(path).folder + temporary_prefix(path) +
+                       std::to_string(getpid()) + ".XXXXXX";
+    fd = mkostemp(name.data(), O_CLOEXEC);
     if (fd < 0) {
         why = "cannot write beside it: " + system_error(errno);
         return false;
     }
+    temp = name;
+    // mkostemp makes the file for its owner alone; a recording is as readable as any file.
+    const mode_t mask = umask(0);
+    umask(mask);
+    fchmod(fd, 0666 & ~mask);
     return true;
 }
 
@@ -399,8 +450,7 @@ bool start_recording_or_playback(const settings& chosen, std::string& why)
     if (s->recording) {
         ready = s->file.open(s->path, problem);
     } else {
-        std::string text;
-        ready = read_whole_file(s->path, text, problem) && from_text(text, s->j, problem);
+        ready = read_and_check(s->path, s->j, problem);
         if (ready && (s->j.looks.empty() || s->j.shown.empty() || !s->j.events.empty())) {
             problem = "a journey of the tests, not a game recorded in its window";
             ready = false;
@@ -414,7 +464,7 @@ bool start_recording_or_playback(const settings& chosen, std::string& why)
     return true;
 }
 
-void take_over_the_outside(BITMAP* display)
+void take_over_the_outside(const BITMAP* picture)
 {
     if (!current)
         return;
@@ -422,10 +472,10 @@ void take_over_the_outside(BITMAP* display)
     clock_seam& real_clock = game_clock();
     if (s.recording) {
         s.j.seed = static_cast<unsigned>(std::time(nullptr));
-        s.recorder = std::make_unique<control_recorder>(control_input(), display);
+        s.recorder = std::make_unique<control_recorder>(control_input(), picture);
         s.clock = std::make_unique<recording_clock>(real_clock, world, s.j, s.recorder->reads);
     } else {
-        s.player = std::make_unique<control_player>(s.j.reads, display, &s.j.shown);
+        s.player = std::make_unique<control_player>(s.j.reads, picture, &s.j.shown);
         auto playback = std::make_unique<playback_clock>(real_clock, world, s.j, *s.player);
         s.playback = playback.get();
         s.clock = std::move(playback);

@@ -6,12 +6,14 @@
 // the clock (each fixed delay and each wait for the next tick): the recorder notes how many
 // ticks each look found and what changed there, and the playback hands the game the same at
 // the same look, paced by its own 60 Hz clock. rand() is seeded from the recording. What the
-// display shows at every read is hashed; playback stops at the first screen that differs.
+// game shows at every read is hashed; playback stops at the first screen that differs.
 //
-// The recording is written beside FILE as FILE.tmp.PID and renamed over FILE only once the game
-// has ended in order (the close button or a signal), so a crash or a kill never leaves half a
-// file at FILE. A killed recorder leaves its FILE.tmp.PID; the next recorder of the same FILE
-// removes those whose process is gone, and never one of a recorder still running.
+// The recording is written beside FILE as a new file of its own, FILE.tmp.PID.XXXXXX (FILE's
+// name cut short where it is long), and renamed over FILE only once the game has ended in
+// order (the close button or a signal), so a crash or a kill never leaves half a file at FILE.
+// A killed recorder leaves its temporary; the next recorder of the same FILE removes those
+// whose process is gone, and never one of a recorder still running. A recording file is read
+// through the game's size-capped reader and checked against the bounds of journey.h.
 #pragma once
 
 #include <atomic>
@@ -29,9 +31,11 @@ struct BITMAP;
 bool start_recording_or_playback(const settings& chosen, std::string& why);
 
 // Once the library runs: the clock, the focus and the requests to end go through the recorder
-// or the playback, rand() is seeded, and the controls are recorded from `display`'s game or
-// played back in place of the devices. Does nothing when neither was asked for.
-void take_over_the_outside(BITMAP* display);
+// or the playback, rand() is seeded, and the controls are recorded or played back in place of
+// the devices, with `picture` hashed at every read. `picture` is the game's own 800 x 600 back
+// buffer, which lives as long as the game, whatever the window's size: F11 makes the window
+// anew, and a recording plays back at any scale and covering the screen.
+void take_over_the_outside(const BITMAP* picture);
 
 // After the game has ended: keeps the recording, or says how the playback went. The exit
 // status: 0, or 1 after one line on stderr when the recording could not be kept or the
@@ -107,8 +111,8 @@ public:
     recording_file& operator=(const recording_file&) = delete;
     // Leaves no file of its own behind when the recording is not kept.
     ~recording_file();
-    // Makes `path`.tmp.PID beside `path`, first removing those that recorders no longer
-    // running left there.
+    // Makes a new temporary beside `path`, first removing those that recorders no longer
+    // running left there. Refuses a path that is a folder, a pipe or a device.
     bool open(const std::string& path, std::string& why);
     // Writes `text` to the temporary file and renames it over the path. On failure the path
     // is left as it was and the temporary file is removed.

@@ -14,10 +14,12 @@
 #include <set>
 #include <strings.h>
 
+#include "shell/file_reader.h"
+
 namespace {
 
 // A settings file is a few hundred bytes; anything much larger is not one.
-constexpr off_t LARGEST_FILE = 64 * 1024;
+constexpr std::size_t LARGEST_FILE = 64 * 1024;
 
 struct named_key {
     const char* name;
@@ -278,44 +280,6 @@ private:
     std::vector<std::string>& complaints;
 };
 
-// The file's bytes, or why they cannot be had.
-bool read_whole_file(const std::string& path, std::string& text, int& error)
-{
-    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        error = errno;
-        return false;
-    }
-    struct stat status {};
-    bool ok = fstat(fd, &status) == 0;
-    if (ok && S_ISDIR(status.st_mode)) {
-        error = EISDIR;
-        ok = false;
-    } else if (ok && status.st_size > LARGEST_FILE) {
-        error = EFBIG;
-        ok = false;
-    }
-    char buffer[4096];
-    while (ok) {
-        const ssize_t got = read(fd, buffer, sizeof buffer);
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got < 0) {
-            error = errno;
-            ok = false;
-        } else if (got == 0) {
-            break;
-        } else if (text.size() + static_cast<std::size_t>(got) > LARGEST_FILE) {
-            error = EFBIG;
-            ok = false;
-        } else {
-            text.append(buffer, static_cast<std::size_t>(got));
-        }
-    }
-    close(fd);
-    return ok;
-}
-
 // No file there, or a folder on the way that cannot be entered (another user's home): there
 // is no file the player could have meant.
 bool cannot_be_seen(const std::string& path, int error)
@@ -345,10 +309,13 @@ void read_settings_file(const std::string& path, bool missing_is_normal, setting
                         std::vector<std::string>& complaints)
 {
     std::string text;
-    int error = 0;
-    if (!read_whole_file(path, text, error)) {
-        if (!(missing_is_normal && cannot_be_seen(path, error)))
-            complaints.push_back("quindle: " + path + ": cannot read it (" + std::strerror(error) +
+    const file_read outcome = read_regular_file(path, LARGEST_FILE, text);
+    if (!outcome) {
+        const bool missing = outcome.what == file_read::trouble::cannot_open &&
+                             cannot_be_seen(path, outcome.error);
+        if (!(missing_is_normal && missing))
+            complaints.push_back("quindle: " + path + ": cannot read it (" +
+                                 why_unread(outcome, LARGEST_FILE) +
                                  "); using the default settings");
         return;
     }

@@ -16,7 +16,6 @@
 #include <random>
 #include <set>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "quindle.h"
@@ -343,29 +342,6 @@ TEST(data_file_on_disk, the_search_goes_on_only_where_nothing_is_there)
     std::remove((dir + "/loop").c_str());
     std::remove((dir + "/plain").c_str());
     rmdir(folder);
-}
-
-TEST(data_file_on_disk, reading_stops_one_byte_past_the_largest_file_however_much_more_comes)
-{
-    // A pipe stands for a file that keeps growing while it is read: nothing says where it ends.
-    int ends[2];
-    ASSERT_EQ(pipe(ends), 0);
-    struct sigaction quiet {}, before {};
-    quiet.sa_handler = SIG_IGN;
-    sigaction(SIGPIPE, &quiet, &before);
-    std::thread writer([&] {
-        const std::vector<unsigned char> block(1 << 20, 0x5a);
-        for (std::size_t sent = 0; sent <= 2 * MOST_DATA_FILE_BYTES; sent += block.size())
-            if (write(ends[1], block.data(), block.size()) < 0)
-                break;
-        close(ends[1]);
-    });
-    std::vector<unsigned char> bytes;
-    EXPECT_EQ(read_data_file_bytes(ends[0], bytes), EFBIG);
-    EXPECT_LE(bytes.size(), MOST_DATA_FILE_BYTES + 1);
-    close(ends[0]);
-    writer.join();
-    sigaction(SIGPIPE, &before, nullptr);
 }
 
 // The smallest objects with the title picture of a given size, to tell two files apart by.

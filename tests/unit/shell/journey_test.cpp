@@ -125,6 +125,54 @@ TEST(RecordingText, RefusesWhatIsNotAWholeRecordingOfThisVersion)
     }
 }
 
+// A recording is input from anyone, and its check is no secret: whatever its lines ask for is
+// added up and bounded before anything is kept, and every number is a whole number in range.
+TEST(RecordingText, RefusesWhatAsksForMoreThanAGameCanHoldOrNumbersThatAreNot)
+{
+    const std::string good = to_text(a_recorded_game());
+    const std::string lines = good.substr(0, good.rfind("check "));
+    const std::string day = std::to_string(MOST_TICKS);
+    std::string many_changes = lines;
+    for (std::size_t i = 0; i <= MOST_CHANGES; i++)
+        many_changes += "outside 8 8 close\n";
+    const struct {
+        const char* name;
+        std::string added;
+        const char* says;
+    } cases[] = {
+        {"a hundred million reads", "read 100000000 -\n", "damaged: line"},
+        {"a day of reads and one more", "read " + day + " -\nread 1 -\n",
+         "more than 5184000 reads"},
+        {"a day of screens twice", "shown " + day + " 1\nshown " + day + " 1\n",
+         "more than 5184000 screens"},
+        {"a day of looks twice", "look " + day + " 0\nlook " + day + " 0\n", "looks at the clock"},
+        {"a look of more than a day's ticks", "look 1 5184001\n", "damaged: line"},
+        {"looks that tick more than a day", "look 2 3000000\n", "looks at the clock or ticks"},
+        {"a negative look count", "look -1 1\n", "damaged: line"},
+        {"a negative number of ticks", "look 1 -1\n", "damaged: line"},
+        {"a count past 2^64", "read 18446744073709551616 -\n", "damaged: line"},
+        {"a word after an overflowed number", "look 1 99999999999 tail\n", "damaged: line"},
+        {"a sign before a count", "read +1 -\n", "damaged: line"},
+        {"two spaces", "read  1 -\n", "damaged: line"},
+        {"a button that is neither 0 nor 1", "read 1 - 2 0 0\n", "damaged: line"},
+        {"a line longer than a line can be", "read 1 " + std::string(300, 'U') + "\n",
+         "is longer than 200 bytes"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        journey j;
+        std::string why;
+        EXPECT_FALSE(from_text(with_check(lines + c.added), j, why));
+        EXPECT_NE(why.find(c.says), std::string::npos) << why;
+        EXPECT_EQ(why.find('\n'), std::string::npos) << "one line: " << why;
+        EXPECT_TRUE(j.reads.empty() && j.shown.empty() && j.looks.empty()) << "nothing kept";
+    }
+    journey j;
+    std::string why;
+    EXPECT_FALSE(from_text(with_check(many_changes), j, why));
+    EXPECT_NE(why.find("more than 100000 changes"), std::string::npos) << why;
+}
+
 // The hasher that skips the rows that stayed the same gives hash_bitmap's hash after every
 // change, wherever it is, and after a change is undone.
 TEST(DisplayHasher, GivesTheWholeHashAfterEveryChange)

@@ -46,6 +46,13 @@ const story stories[] = {
     {"two taps between two reads hold one read",
      {{step::press, 1}, {step::release, 1}, {step::press, 1}, {step::release, 1},
       {step::read_up, 3, true}, {step::read_up, 4}}},
+    {"a tap counts once though the pause puts the clock back over its tick",
+     {{step::press, 100}, {step::release, 100}, {step::read_up, 100, true},
+      {step::read_up, 101, true}, {step::read_up, 102}, {step::read_up, 100},
+      {step::read_up, 101}, {step::read_up, 102}}},
+    {"a tap counts once though the clock is put back before it is forgotten",
+     {{step::press, 200}, {step::release, 200}, {step::read_up, 200, true}, {step::read_up, 150},
+      {step::read_up, 200}, {step::read_up, 201}}},
     {"a second tap after the first was read is held again",
      {{step::press, 1}, {step::release, 1}, {step::read_up, 2, true}, {step::press, 5},
       {step::release, 5}, {step::read_up, 6, true}, {step::read_up, 7}}},
@@ -105,6 +112,21 @@ TEST(PressLatch, AClickTappedKeepsThePointerWhereItWasPressed)
     latch.note_left_click(5, 6, 3);
     EXPECT_FALSE(reader.left_tapped(latch, true, 4, x, y));
     EXPECT_EQ(x, 700);
+}
+
+// A click's tick is kept in 16 bits: the same low bits come round every 65,536 ticks.
+TEST(PressLatch, AClickCountsOnceHoweverLongTheGameRuns)
+{
+    press_latch latch;
+    tap_reader reader;
+    int x = 0, y = 0;
+    latch.note_left_click(10, 20, 1);
+    EXPECT_TRUE(reader.left_tapped(latch, false, 2, x, y));
+    EXPECT_FALSE(reader.left_tapped(latch, false, 3, x, y));
+    for (unsigned lap = 1; lap <= 3; lap++)
+        for (unsigned tick = 1; tick <= 3; tick++)
+            EXPECT_FALSE(reader.left_tapped(latch, false, lap * 65536 + tick, x, y))
+                << "lap " << lap << ", tick " << tick;
 }
 
 TEST(PressLatch, AskingForPressesIsApartFromTheControlsReads)

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -67,7 +68,9 @@ TEST_F(RecordingFileTest, KeepingReplacesTheFileAndLeavesNothingElse)
     std::string why;
     ASSERT_TRUE(file.open(path, why)) << why;
     EXPECT_EQ(read(path), "the old recording\n") << "replaced only when the game has ended";
-    EXPECT_EQ(file.temporary(), path + ".tmp." + std::to_string(getpid()));
+    const std::string prefix = path + ".tmp." + std::to_string(getpid()) + ".";
+    EXPECT_EQ(file.temporary().substr(0, prefix.size()), prefix);
+    EXPECT_EQ(file.temporary().size(), prefix.size() + 6);
     ASSERT_TRUE(file.keep("the new recording\n", why)) << why;
     EXPECT_EQ(read(path), "the new recording\n");
     EXPECT_EQ(names(), std::vector<std::string>{"run.journey"});
@@ -123,27 +126,32 @@ TEST_F(RecordingFileTest, ANewRecorderRemovesWhatEndedRecordersOfTheSameFileLeft
     const std::string ended = "run.journey.tmp." + std::to_string(ended_process());
     const std::string running = "run.journey.tmp." + std::to_string(getppid());
     const std::string other_file = "walk.journey.tmp." + std::to_string(ended_process());
+    const std::string ended_made_anew = ended + ".Ab3xY9";
     const std::string not_a_recorders = "run.journey.tmp.old";
-    for (const std::string& name : {ended, running, other_file, not_a_recorders})
+    for (const std::string& name : {ended, ended_made_anew, running, other_file, not_a_recorders})
         write(folder / name, "partial");
     recording_file file;
     std::string why;
     ASSERT_TRUE(file.open(path, why)) << why;
     EXPECT_FALSE(fs::exists(folder / ended));
+    EXPECT_FALSE(fs::exists(folder / ended_made_anew));
     EXPECT_TRUE(fs::exists(folder / running)) << "a recorder still running keeps its file";
     EXPECT_TRUE(fs::exists(folder / other_file));
     EXPECT_TRUE(fs::exists(folder / not_a_recorders));
 }
 
-TEST_F(RecordingFileTest, AnUnwritablePlaceIsSaidAtOnce)
+TEST_F(RecordingFileTest, AnUnwritablePlaceOrOneThatIsNoFileIsSaidAtOnceAndLeftAsItIs)
 {
     fs::create_directories(folder / "a folder");
+    ASSERT_EQ(mkfifo((folder / "a pipe").c_str(), 0600), 0);
     const struct {
         fs::path place;
         const char* says;
     } cases[] = {
         {folder / "no such folder" / "run.journey", "No such file or directory"},
         {folder / "a folder", "it is a folder"},
+        {folder / "a pipe", "it is not a regular file"},
+        {"/dev/null", "it is not a regular file"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.place);
@@ -152,4 +160,48 @@ TEST_F(RecordingFileTest, AnUnwritablePlaceIsSaidAtOnce)
         EXPECT_FALSE(file.open(c.place.string(), why));
         EXPECT_NE(why.find(c.says), std::string::npos) << why;
     }
+    EXPECT_TRUE(fs::is_fifo(folder / "a pipe"));
+    EXPECT_TRUE(fs::is_character_file("/dev/null"));
+}
+
+// Links planted beside the file at names a temporary might take lead nowhere: the recording
+// goes into a new file of its own.
+TEST_F(RecordingFileTest, ALinkPlantedAtATemporaryNameIsNeverWrittenThrough)
+{
+    const fs::path target = folder / "someone else's";
+    write(target, "theirs\n");
+    const std::string old_name = path + ".tmp." + std::to_string(getpid());
+    fs::create_symlink(target, old_name);
+    recording_file file;
+    std::string why;
+    ASSERT_TRUE(file.open(path, why)) << why;
+    ASSERT_TRUE(file.keep("the new recording\n", why)) << why;
+    EXPECT_EQ(read(target), "theirs\n");
+    EXPECT_FALSE(fs::is_symlink(path));
+    EXPECT_EQ(read(path), "the new recording\n");
+}
+
+TEST_F(RecordingFileTest, ALinkAtTheFileIsReplacedAndWhatItNamesIsLeftAlone)
+{
+    const fs::path target = folder / "linked";
+    write(target, "theirs\n");
+    fs::create_symlink(target, path);
+    recording_file file;
+    std::string why;
+    ASSERT_TRUE(file.open(path, why)) << why;
+    ASSERT_TRUE(file.keep("the new recording\n", why)) << why;
+    EXPECT_FALSE(fs::is_symlink(path));
+    EXPECT_EQ(read(path), "the new recording\n");
+    EXPECT_EQ(read(target), "theirs\n");
+}
+
+TEST_F(RecordingFileTest, AFileNameOfTheLongestLegalLengthIsRecorded)
+{
+    const std::string longest = (folder / std::string(250, 'r')).string();
+    recording_file file;
+    std::string why;
+    ASSERT_TRUE(file.open(longest, why)) << why;
+    ASSERT_TRUE(file.keep("the new recording\n", why)) << why;
+    EXPECT_EQ(read(longest), "the new recording\n");
+    EXPECT_EQ(names(), std::vector<std::string>{std::string(250, 'r')});
 }

@@ -181,12 +181,12 @@ TEST_F(SettingsFileTest, AFileThatCannotBeReadSaysSoAndChangesNothing)
     EXPECT_EQ(read().keys.jump.first, KEY_X);
     rmdir(path.c_str());
     ASSERT_EQ(complaints.size(), 1u);
-    EXPECT_EQ(complaints[0], cannot + "Is a directory" + defaults);
+    EXPECT_EQ(complaints[0], cannot + "it is a folder" + defaults);
 
     write(std::string(70000, '#'));
     read();
     ASSERT_EQ(complaints.size(), 1u);
-    EXPECT_EQ(complaints[0], cannot + "File too large" + defaults);
+    EXPECT_EQ(complaints[0], cannot + "it is larger than 65536 bytes" + defaults);
 }
 
 TEST_F(SettingsFileTest, AMissingFileIsSilentOnlyAtItsUsualPlace)
