@@ -13,14 +13,15 @@ window=$(wait_for_window)
 wait_for_render 20 "the title" "$window" title title
 signal_game_within KILL 5
 [[ "$(cat "$recording")" == "an earlier recording" ]] || fail "the killed recorder changed $recording"
-[[ -f "$recording.tmp.$killed_pid" ]] || fail "no temporary file $recording.tmp.$killed_pid"
+left=("$recording.tmp.$killed_pid".*)
+[[ -f "${left[0]}" ]] || fail "no temporary file $recording.tmp.$killed_pid.*"
 
 start_game "$QUINDLE_BUILD" --record "$recording"
 window=$(wait_for_window)
 wait_for_render 20 "the title" "$window" title title
 close_game_within 2
 [[ "$GAME_STATUS" == 0 ]] || fail "the second recorder ended with status $GAME_STATUS: $(cat "$ARTIFACTS/stderr")"
-[[ ! -e "$recording.tmp.$killed_pid" ]] || fail "the killed recorder's temporary file was not cleared"
+[[ ! -e "${left[0]}" ]] || fail "the killed recorder's temporary file was not cleared"
 head -n 1 "$recording" | grep -qx "quindle journey" || fail "$recording is not the new recording"
 
 # Cut short: no display at all, so a window could not even be tried.
