@@ -10,11 +10,15 @@
 #                and pondrel fuzzers (clang, sanitizers) for SOAK_SECONDS each, and the
 #                sanitized soak of the whole game for SOAK_FRAMES frames of play
 # make bench:    every measured figure beside its baseline (scripts/measure-all.sh)
+# make fuzz:     the data file, pondrel and recording fuzzers (clang, sanitizers) for
+#                FUZZ_SECONDS each (60 when not given); not part of make test
 BUILD_DIR ?= build
 PACKAGE_DIR ?= build-package
 BUILD_TYPE ?= RelWithDebInfo
 SOAK_DIR ?= build-soak
 SOAK_SECONDS ?= 600
+FUZZ_SECONDS ?= 60
+FUZZ_DIR ?= build-fuzz
 SOAK_FRAMES ?= 1000000
 SOAK_SEED ?= 1
 LONG_PLAY_MINUTES ?= 30
@@ -29,7 +33,7 @@ TEST_JOBS ?= $(shell echo $$(($(JOBS) * 3)))
 # before keeps the generator it was made with.
 generator = $(if $(wildcard $(1)/CMakeCache.txt),,-G Ninja)
 
-.PHONY: all deps test-deps package-deps build build-with-tests run test bench install package screenshots soak clean
+.PHONY: all deps test-deps package-deps build build-with-tests run test bench install package screenshots soak fuzz clean
 
 all: build
 
@@ -90,5 +94,22 @@ soak: test-deps
 	mkdir -p $(SOAK_DIR)/fuzz/pondrel && cd $(SOAK_DIR)/fuzz && ../tests/fuzz/pondrel_fuzz -max_total_time=$(SOAK_SECONDS) pondrel $(CURDIR)/tests/fuzz/corpus/pondrel
 	$(SOAK_DIR)/tests/soak/quindle_soak $(SOAK_FRAMES) $(SOAK_SEED)
 
+# Each fuzzer starts from its corpus in tests/fuzz/corpus/ (the recordings' from the kept
+# journeys too); new finds go to $(FUZZ_DIR)/fuzz/NAME.
+fuzz: test-deps
+	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_DIR) $(call generator,$(FUZZ_DIR)) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	    -DQUINDLE_FUZZ=ON -DQUINDLE_BUILD_TESTS=OFF
+	cmake --build $(FUZZ_DIR) -j$(JOBS) --target data_file_fuzz pondrel_fuzz recording_fuzz
+	mkdir -p $(FUZZ_DIR)/fuzz/data_file $(FUZZ_DIR)/fuzz/pondrel $(FUZZ_DIR)/fuzz/recording $(FUZZ_DIR)/fuzz/seeds
+	cp $(FUZZ_DIR)/quindle.dat $(FUZZ_DIR)/fuzz/seeds/
+	cd $(FUZZ_DIR)/fuzz && ../tests/fuzz/data_file_fuzz -max_total_time=$(FUZZ_SECONDS) \
+	    -max_len=1100000 -timeout=10 -rss_limit_mb=2048 \
+	    data_file seeds $(CURDIR)/tests/fuzz/corpus/data_file
+	cd $(FUZZ_DIR)/fuzz && ../tests/fuzz/pondrel_fuzz -max_total_time=$(FUZZ_SECONDS) \
+	    pondrel $(CURDIR)/tests/fuzz/corpus/pondrel
+	cd $(FUZZ_DIR)/fuzz && ../tests/fuzz/recording_fuzz -max_total_time=$(FUZZ_SECONDS) \
+	    -max_len=4096 -timeout=10 -rss_limit_mb=2048 \
+	    recording $(CURDIR)/tests/fuzz/corpus/recording $(CURDIR)/tests/replays
+
 clean:
-	rm -rf $(BUILD_DIR) $(PACKAGE_DIR) $(SOAK_DIR)
+	rm -rf $(BUILD_DIR) $(PACKAGE_DIR) $(SOAK_DIR) $(FUZZ_DIR)
