@@ -6,11 +6,11 @@
 # make package:  a Debian package, built in build-package/ (quindle_*.deb)
 # make screenshots: draws the game's screens into docs/screenshots/ (again only when the
 #                game's code or data file changed since they were drawn)
-# make soak:     a 30-minute long play in a real window (LONG_PLAY_MINUTES), the data file
-#                and pondrel fuzzers (clang, sanitizers) for SOAK_SECONDS each, and the
+# make soak:     a 30-minute long play in a real window (LONG_PLAY_MINUTES), the data file,
+#                settings file and pondrel fuzzers (clang, sanitizers) for SOAK_SECONDS each, and the
 #                sanitized soak of the whole game for SOAK_FRAMES frames of play
 # make bench:    every measured figure beside its baseline (scripts/measure-all.sh)
-# make fuzz:     the data file, pondrel and recording fuzzers (clang, sanitizers) for
+# make fuzz:     the data file, pondrel, recording and settings fuzzers (clang, sanitizers) for
 #                FUZZ_SECONDS each (60 when not given); not part of make test
 BUILD_DIR ?= build
 PACKAGE_DIR ?= build-package
@@ -78,7 +78,7 @@ screenshots: test-deps
 	cmake -S . -B $(BUILD_DIR) $(call generator,$(BUILD_DIR)) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DQUINDLE_BUILD_TESTS=ON
 	cmake --build $(BUILD_DIR) -j$(JOBS) --target screenshots
 
-# New finds go to $(SOAK_DIR)/fuzz/data_file and .../pondrel; small useful ones are worth
+# New finds go to $(SOAK_DIR)/fuzz/data_file, .../settings and .../pondrel; small useful ones are worth
 # keeping in tests/fuzz/corpus/, which every run starts from (with the built data file).
 soak: test-deps
 	$(MAKE) build-with-tests && scripts/long-play.sh $(BUILD_DIR) $(LONG_PLAY_MINUTES)
@@ -90,6 +90,9 @@ soak: test-deps
 	cd $(SOAK_DIR)/fuzz && ../tests/fuzz/data_file_fuzz -max_total_time=$(SOAK_SECONDS) \
 	    -max_len=1100000 -timeout=10 -rss_limit_mb=2048 \
 	    data_file seeds $(CURDIR)/tests/fuzz/corpus/data_file
+	cmake --build $(SOAK_DIR) -j$(JOBS) --target settings_fuzz
+	mkdir -p $(SOAK_DIR)/fuzz/settings && cd $(SOAK_DIR)/fuzz && ../tests/fuzz/settings_fuzz -max_total_time=$(SOAK_SECONDS) \
+	    -max_len=70000 -timeout=5 -rss_limit_mb=2048 settings $(CURDIR)/tests/fuzz/corpus/settings
 	cmake --build $(SOAK_DIR) -j$(JOBS) --target pondrel_fuzz quindle_soak
 	mkdir -p $(SOAK_DIR)/fuzz/pondrel && cd $(SOAK_DIR)/fuzz && ../tests/fuzz/pondrel_fuzz -max_total_time=$(SOAK_SECONDS) pondrel $(CURDIR)/tests/fuzz/corpus/pondrel
 	$(SOAK_DIR)/tests/soak/quindle_soak $(SOAK_FRAMES) $(SOAK_SEED)
@@ -99,8 +102,8 @@ soak: test-deps
 fuzz: test-deps
 	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_DIR) $(call generator,$(FUZZ_DIR)) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 	    -DQUINDLE_FUZZ=ON -DQUINDLE_BUILD_TESTS=OFF
-	cmake --build $(FUZZ_DIR) -j$(JOBS) --target data_file_fuzz pondrel_fuzz recording_fuzz
-	mkdir -p $(FUZZ_DIR)/fuzz/data_file $(FUZZ_DIR)/fuzz/pondrel $(FUZZ_DIR)/fuzz/recording $(FUZZ_DIR)/fuzz/seeds
+	cmake --build $(FUZZ_DIR) -j$(JOBS) --target data_file_fuzz pondrel_fuzz recording_fuzz settings_fuzz
+	mkdir -p $(FUZZ_DIR)/fuzz/data_file $(FUZZ_DIR)/fuzz/pondrel $(FUZZ_DIR)/fuzz/recording $(FUZZ_DIR)/fuzz/settings $(FUZZ_DIR)/fuzz/seeds
 	cp $(FUZZ_DIR)/quindle.dat $(FUZZ_DIR)/fuzz/seeds/
 	cd $(FUZZ_DIR)/fuzz && ../tests/fuzz/data_file_fuzz -max_total_time=$(FUZZ_SECONDS) \
 	    -max_len=1100000 -timeout=10 -rss_limit_mb=2048 \
@@ -110,6 +113,9 @@ fuzz: test-deps
 	cd $(FUZZ_DIR)/fuzz && ../tests/fuzz/recording_fuzz -max_total_time=$(FUZZ_SECONDS) \
 	    -max_len=4096 -timeout=10 -rss_limit_mb=2048 \
 	    recording $(CURDIR)/tests/fuzz/corpus/recording $(CURDIR)/tests/replays
+	cd $(FUZZ_DIR)/fuzz && ../tests/fuzz/settings_fuzz -max_total_time=$(FUZZ_SECONDS) \
+	    -max_len=70000 -timeout=5 -rss_limit_mb=2048 \
+	    settings $(CURDIR)/tests/fuzz/corpus/settings
 
 clean:
 	rm -rf $(BUILD_DIR) $(PACKAGE_DIR) $(SOAK_DIR) $(FUZZ_DIR)

@@ -12,14 +12,16 @@
 #include <cstring>
 #include <map>
 #include <set>
+#include <sstream>
 #include <strings.h>
 
 #include "shell/file_reader.h"
+#include "shell/settings_text.h"
 
 namespace {
 
-// A settings file is a few hundred bytes; anything much larger is not one.
-constexpr std::size_t LARGEST_FILE = 64 * 1024;
+// A hostile file could say thousands of wrong things; the player reads a few and a count.
+constexpr std::size_t MOST_LINES_SAID = 6;
 
 struct named_key {
     const char* name;
@@ -108,16 +110,31 @@ std::string pair_name(const key_pair& keys)
     return keys.second ? key_name(keys.first) + " " + key_name(keys.second) : key_name(keys.first);
 }
 
-// Reads one file's settings; the library's current configuration holds its text.
+// The words of a value, split at spaces; a word that begins with '#' starts a comment.
+std::vector<std::string> words_of(const std::string& value)
+{
+    std::istringstream in(value);
+    std::vector<std::string> words;
+    std::string word;
+    while (in >> word && word.front() != '#')
+        words.push_back(word);
+    return words;
+}
+
+// Reads one file's settings: the library's current configuration holds its checked text, and
+// `outline` says which sections and names the text holds.
 class settings_reader {
 public:
-    settings_reader(const std::string& path, settings& chosen, std::vector<std::string>& complaints)
-        : path(path), chosen(chosen), complaints(complaints)
+    settings_reader(const std::string& path, const checked_settings_text& outline,
+                    settings& chosen, std::vector<std::string>& complaints)
+        : path(path), outline(outline), chosen(chosen), complaints(complaints)
     {
     }
 
     void read_all()
     {
+        for (const std::string& warning : outline.warnings)
+            complaints.push_back("quindle: " + path + ": " + warning);
         complain_of_strangers();
         for (const key_setting& s : KEY_SETTINGS)
             read_keys(s);
@@ -144,18 +161,17 @@ private:
         return false;
     }
 
-    bool written(const char* section, const char* name)
+    bool written(const char* section, const char* name) const
     {
-        const char** names = nullptr;
-        const int count = list_config_entries(section, &names);
-        bool found = false;
-        for (int i = 0; i < count && !found; i++)
-            found = strcasecmp(names[i], name) == 0;
-        free_config_entries(&names);
-        return found;
+        for (const written_section& s : outline.sections)
+            if (strcasecmp(s.name.c_str(), section) == 0)
+                for (const written_setting& setting : s.settings)
+                    if (strcasecmp(setting.name.c_str(), name) == 0)
+                        return true;
+        return false;
     }
 
-    void complain(const char* section, const char* name, const std::string& value,
+    void complain(const char* section, const std::string& name, const std::string& value,
                   const std::string& why, const std::string* kept)
     {
         std::string line = "quindle: " + path + ": [" + section + "] " + name;
@@ -175,21 +191,20 @@ private:
     void read_keys(const key_setting& s)
     {
         key_pair& keys = chosen.keys.*s.keys;
-        int count = 0;
         std::string value;
         if (!value_of("keys", s.name, value, pair_name(keys)))
             return;
-        char** words = get_config_argv("keys", s.name, &count);
-        if (count > 2) {
+        const std::vector<std::string> words = words_of(value);
+        if (words.size() > 2) {
             complain_kept("keys", s.name, value, "more than two keys", pair_name(keys));
             return;
         }
         key_pair read;
-        for (int i = 0; i < count; i++) {
+        for (std::size_t i = 0; i < words.size(); i++) {
             const int code = key_named(words[i]);
             if (code == 0) {
-                complain_kept("keys", s.name, value,
-                              std::string("no key is named ") + words[i], pair_name(keys));
+                complain_kept("keys", s.name, value, "no key is named " + words[i],
+                              pair_name(keys));
                 return;
             }
             (i == 0 ? read.first : read.second) = code;
@@ -250,32 +265,21 @@ private:
 
     void complain_of_strangers()
     {
-        const char** names = nullptr;
-        const int count = list_config_sections(&names);
-        for (int i = 0; i < count; i++) {
-            std::string section = names[i];
-            if (section.size() >= 2 && section.front() == '[' && section.back() == ']')
-                section = section.substr(1, section.size() - 2);
-            if (!KNOWN.count(lower(section)))
-                complaints.push_back("quindle: " + path + ": [" + section +
+        for (const written_section& s : outline.sections) {
+            const auto known = KNOWN.find(lower(s.name));
+            if (known == KNOWN.end()) {
+                complaints.push_back("quindle: " + path + ": [" + s.name +
                                      "]: not a section of settings; ignored");
+                continue;
+            }
+            for (const written_setting& setting : s.settings)
+                if (!known->second.count(lower(setting.name)))
+                    complain(known->first.c_str(), setting.name, "", "not a setting", nullptr);
         }
-        free_config_entries(&names);
-        for (const auto& [section, known] : KNOWN)
-            complain_of_strange_names(section.c_str(), known);
-    }
-
-    void complain_of_strange_names(const char* section, const std::set<std::string>& known)
-    {
-        const char** names = nullptr;
-        const int count = list_config_entries(section, &names);
-        for (int i = 0; i < count; i++)
-            if (!known.count(lower(names[i])))
-                complain(section, names[i], "", "not a setting", nullptr);
-        free_config_entries(&names);
     }
 
     const std::string& path;
+    const checked_settings_text& outline;
     settings& chosen;
     std::vector<std::string>& complaints;
 };
@@ -305,24 +309,44 @@ std::string settings_file_place()
 
 // The bytes go to the library as data, not as a file name: a configuration with no file
 // behind it can never be written back, at exit or otherwise.
+void read_settings_text(const std::string& path, std::string_view text, settings& chosen,
+                        std::vector<std::string>& complaints)
+{
+    const checked_settings_text checked = check_settings_text(text);
+    if (!checked.refusal.empty()) {
+        complaints.push_back("quindle: " + path + ": " + checked.refusal +
+                             "; using the default settings");
+        return;
+    }
+    std::vector<std::string> said;
+    push_config_state();
+    set_config_data(checked.body.data(), static_cast<int>(checked.body.size()));
+    settings_reader(path, checked, chosen, said).read_all();
+    pop_config_state();
+    if (said.size() > MOST_LINES_SAID) {
+        const std::size_t unsaid = said.size() - (MOST_LINES_SAID - 1);
+        said.resize(MOST_LINES_SAID - 1);
+        said.push_back("quindle: " + path + ": " + std::to_string(unsaid) +
+                       " more wrong lines not shown");
+    }
+    complaints.insert(complaints.end(), said.begin(), said.end());
+}
+
 void read_settings_file(const std::string& path, bool missing_is_normal, settings& chosen,
                         std::vector<std::string>& complaints)
 {
     std::string text;
-    const file_read outcome = read_regular_file(path, LARGEST_FILE, text);
+    const file_read outcome = read_regular_file(path, LARGEST_SETTINGS_TEXT, text);
     if (!outcome) {
         const bool missing = outcome.what == file_read::trouble::cannot_open &&
                              cannot_be_seen(path, outcome.error);
         if (!(missing_is_normal && missing))
             complaints.push_back("quindle: " + path + ": cannot read it (" +
-                                 why_unread(outcome, LARGEST_FILE) +
+                                 why_unread(outcome, LARGEST_SETTINGS_TEXT) +
                                  "); using the default settings");
         return;
     }
-    push_config_state();
-    set_config_data(text.data(), static_cast<int>(text.size()));
-    settings_reader(path, chosen, complaints).read_all();
-    pop_config_state();
+    read_settings_text(path, text, chosen, complaints);
 }
 
 std::string key_name(int key_code)

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "shell/controls.h"
@@ -36,12 +37,17 @@ std::string settings_file_place(const char* xdg_config_home, const char* home);
 std::string settings_file_place();
 
 // Reads the settings file at `path` over `chosen`, through the library's own configuration
-// routines; the file is never written. Each setting that is wrong keeps its value in `chosen`
-// and adds one line to `complaints` naming the file, the setting and the value kept; a file
-// that cannot be read adds one line and leaves `chosen` as it was. When `missing_is_normal`, as
-// at its usual place, a file that does not exist or lies behind a folder that cannot be entered
-// adds nothing.
+// routines; the file is never written, and only a regular file is read. Each setting that is
+// wrong keeps its value in `chosen` and adds one line to `complaints` naming the file, the
+// setting and the value kept; past six such lines, five are kept and a sixth says how many
+// more there were. A file that cannot be read, or whose bytes are not text the game reads,
+// adds one line and leaves `chosen` as it was. When `missing_is_normal`, as at its usual
+// place, a file that does not exist or lies behind a folder that cannot be entered adds
+// nothing.
 void read_settings_file(const std::string& path, bool missing_is_normal, settings& chosen,
+                        std::vector<std::string>& complaints);
+// The same for bytes already read from the file at `path`.
+void read_settings_text(const std::string& path, std::string_view text, settings& chosen,
                         std::vector<std::string>& complaints);
 
 // A key's name as the settings file writes it (the library's KEY_ constant without "KEY_"),

@@ -189,6 +189,105 @@ TEST_F(SettingsFileTest, AFileThatCannotBeReadSaysSoAndChangesNothing)
     EXPECT_EQ(complaints[0], cannot + "it is larger than 65536 bytes" + defaults);
 }
 
+// Bytes no settings file holds: the game says one line, plays with its own settings, and
+// neither hangs nor reads past a buffer in the library's configuration routines.
+TEST_F(SettingsFileTest, HostileBytesAreRefusedInOneLine)
+{
+    const std::string defaults = "; using the default settings";
+    const struct {
+        std::string text;
+        std::string said;  // after "quindle: FILE: "
+    } cases[] = {
+        {"\xfd\x8c\x9c\x9e\x93\x9a", "line 1 is not UTF-8 text" + defaults},
+        {"[keys]\n# \xfd\x80\x80\x80\x80\x80\n", "line 2 is not UTF-8 text" + defaults},
+        {std::string("\x7f" "ELF\x02\x01\x01\x00\x00\x00", 10),
+         "line 1 holds NUL or another control character" + defaults},
+        {"[keys]\njump = SPACE\n# " + std::string(300, 'x') + "\n",
+         "line 3 is longer than 255 bytes" + defaults},
+    };
+    for (const auto& c : cases) {
+        write(c.text);
+        EXPECT_EQ(read().keys.jump.first, KEY_X) << c.said;
+        ASSERT_EQ(complaints.size(), 1u) << c.said;
+        EXPECT_EQ(complaints[0], "quindle: " + path + ": " + c.said);
+    }
+}
+
+// Each line that the game cannot place says so; the lines it can are taken.
+TEST_F(SettingsFileTest, LinesThatBelongNowhereSayOneLineEach)
+{
+    const struct {
+        const char* text;
+        std::vector<std::string> said;  // each after "quindle: FILE: "
+        int jump;
+    } cases[] = {
+        {"jump = SPACE\n[keys]\nrun = V\n",
+         {"line 1: jump = SPACE: a setting outside any section; ignored"}, KEY_X},
+        {"[keys]\n[video\njump = SPACE\n",
+         {"line 2: [video: a section header without its closing ]; ignored"}, KEY_SPACE},
+        {"[keys\njump = SPACE\n",
+         {"line 1: [keys: a section header without its closing ]; ignored",
+          "line 2: jump = SPACE: a setting outside any section; ignored"}, KEY_X},
+        {"[keys]\njump = \"\"\n", {"[keys] jump = \"\": no key is named \"\"; using X"}, KEY_X},
+        {"[keys]\njump = \"\"\"\"\"\"\"\"\n",
+         {"[keys] jump = \"\"\"\"\"\"\"\": no key is named \"\"\"\"\"\"\"\"; using X"}, KEY_X},
+    };
+    for (const auto& c : cases) {
+        write(c.text);
+        EXPECT_EQ(read().keys.jump.first, c.jump) << c.text;
+        std::vector<std::string> expected;
+        for (const std::string& line : c.said)
+            expected.push_back("quindle: " + path + ": " + line);
+        EXPECT_EQ(complaints, expected) << c.text;
+    }
+}
+
+// A byte-order mark is skipped and CR LF or CR ends a line as LF does: such a file is read
+// like any other, in silence.
+TEST_F(SettingsFileTest, AByteOrderMarkAndOtherLineEndsReadLikeAnyFile)
+{
+    for (const char* text : {"\xEF\xBB\xBF[keys]\njump = SPACE\n[video]\nscale = 2\n",
+                             "[keys]\r\njump = SPACE\r\n[video]\r\nscale = 2\r\n",
+                             "[keys]\rjump = SPACE\r[video]\rscale = 2"}) {
+        write(text);
+        const settings s = read();
+        EXPECT_TRUE(complaints.empty()) << complaints.front();
+        EXPECT_EQ(s.keys.jump.first, KEY_SPACE) << text;
+        EXPECT_EQ(s.window.scale, 2) << text;
+    }
+}
+
+// A file of thousands of wrong lines says five of them and how many more there were.
+TEST_F(SettingsFileTest, ManyWrongLinesSayFiveAndACount)
+{
+    std::string text = "[keys]\njump = SPACE\n";
+    int sections = 0;
+    while (text.size() < 64 * 1024 - 16)
+        text += "[s" + std::to_string(sections++) + "]\n";
+    write(text);
+    EXPECT_EQ(read().keys.jump.first, KEY_SPACE);
+    ASSERT_EQ(complaints.size(), 6u);
+    EXPECT_EQ(complaints[0], "quindle: " + path + ": [s0]: not a section of settings; ignored");
+    EXPECT_EQ(complaints[5], "quindle: " + path + ": " + std::to_string(sections - 5) +
+                                 " more wrong lines not shown");
+
+    write("[keys]\njmp = A\n[a]\n[b]\n[c]\n[d]\n[e]\n");
+    read();
+    EXPECT_EQ(complaints.size(), 6u) << "six lines are all said";
+}
+
+// A FIFO would keep the game waiting before its window for a writer that never comes.
+TEST_F(SettingsFileTest, OnlyARegularFileIsRead)
+{
+    ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+    for (const bool usual_place : {true, false}) {
+        EXPECT_EQ(read(usual_place).keys.jump.first, KEY_X);
+        ASSERT_EQ(complaints.size(), 1u);
+        EXPECT_EQ(complaints[0], "quindle: " + path +
+                                     ": cannot read it (not a regular file); using the default settings");
+    }
+}
+
 TEST_F(SettingsFileTest, AMissingFileIsSilentOnlyAtItsUsualPlace)
 {
     read(true);
