@@ -170,6 +170,10 @@ bool parse_line(const std::string& line_text, journey& j)
     bool good = true;
     if (word == "seed") {
         good = static_cast<bool>(line >> j.seed);
+    } else if (word == "flashes") {
+        int on = 1;
+        good = static_cast<bool>(line >> on) && on == 0;
+        j.sky_flashes = false;
     } else if (word == "frames") {
         std::string digest;
         good = static_cast<bool>(line >> digest) && parse_hex(digest, j.frames_digest);
@@ -281,8 +285,11 @@ std::string to_text(const journey& j)
     std::ostringstream out;
     out << MAGIC << "\n"
         << "version " << j.version << "\n"
-        << "seed " << j.seed << "\n"
-        << "frames " << hex(j.frames_digest) << "\n"
+        << "seed " << j.seed << "\n";
+    // Written only when off, so that the journeys kept from before stay as they were.
+    if (!j.sky_flashes)
+        out << "flashes 0\n";
+    out << "frames " << hex(j.frames_digest) << "\n"
         << "end level " << j.end.level << " lives " << j.end.lives << " checkpoint "
         << j.end.checkpoint << " cheating " << j.end.cheating << " at " << j.end.pondrel_x << " "
         << j.end.pondrel_y << "\n";

@@ -398,6 +398,7 @@ bool start_recording_or_playback(const settings& chosen, std::string& why)
     bool ready = false;
     if (s->recording) {
         ready = s->file.open(s->path, problem);
+        s->j.sky_flashes = chosen.window.flashes;
     } else {
         std::string text;
         ready = read_whole_file(s->path, text, problem) && from_text(text, s->j, problem);
@@ -412,6 +413,11 @@ bool start_recording_or_playback(const settings& chosen, std::string& why)
     }
     current = std::move(s);
     return true;
+}
+
+bool sky_flashes_for_this_game(const settings& chosen)
+{
+    return current && !current->recording ? current->j.sky_flashes : chosen.window.flashes;
 }
 
 void take_over_the_outside(BITMAP* display)
