@@ -1,7 +1,8 @@
 # The game's sound effects: each <name>.sox here is a readable sox recipe, rendered to a
 # 16-bit mono WAV in the build tree by render_sound.cmake. Sets QUINDLE_SOUND_FILES.
-# The loud effects peak at -7.5 dBFS at most: one of them over the storm's tune and the loudest
-# thunder stays under full scale at the game's full mix level (tools/sounds/mix_check.py).
+# Each effect is levelled against the music (tools/sounds/mix_check.py): the footsteps 4 to 6 dB
+# over it, the jingles 5 to 8, the loudest thunder at most 3; one effect over the storm's tune
+# and the loudest thunder stays under full scale at the game's full mix level.
 find_program(QUINDLE_SOX sox REQUIRED)
 
 set(QUINDLE_SOUND_NAMES
@@ -29,7 +30,7 @@ add_test(NAME sounds_carry_on_small_speakers
                  --check ${QUINDLE_SOUND_FILES})
 
 # The game's whole mix: the title tune at its own level at the device, the loudest moment
-# unclipped, and the quiet effects heard over the tunes they play over.
+# unclipped, each level tune's loudness, and the effects in their place over the music.
 add_test(NAME sounds_mix_heard_and_unclipped
          COMMAND ${QUINDLE_PYTHON} -B ${CMAKE_CURRENT_LIST_DIR}/../../tools/sounds/mix_check.py
                  --tunes ${CMAKE_BINARY_DIR}/assets/music --sounds ${_quindle_sound_out})

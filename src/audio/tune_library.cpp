@@ -13,6 +13,7 @@
 #include <sstream>
 #include <string>
 
+#include "audio/mix_level.h"
 #include "audio/sound_trouble.h"
 
 namespace {
@@ -33,6 +34,7 @@ std::unique_ptr<openmpt::module> open_module(const std::vector<unsigned char>& b
         auto module = std::make_unique<openmpt::module>(bytes.data(), bytes.size(), quiet_log,
                                                         render_settings);
         module->ctl_set_integer("dither", 0);  // the same bytes always give the same sound
+        module->set_render_param(openmpt::module::RENDER_MASTERGAIN_MILLIBEL, TUNE_GAIN_MILLIBEL);
         module->set_repeat_count(-1);          // the pass runs on into the next
         return module;
     } catch (const openmpt::exception&) {

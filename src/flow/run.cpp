@@ -9,6 +9,7 @@
 #include "flow/focus_wait.h"
 #include "flow/pause.h"
 #include "presentation/screens.h"
+#include "presentation/sky.h"
 #include "frame/frame.h"
 #include "player/movement.h"
 #include "shell/clock.h"
@@ -83,7 +84,7 @@ void start_attempt(game& g)
     game_clock().rest(INTRO_CARD_MS);
     start_tune(g.assets.leveltune[g.run.level], LEVEL_TUNE_BYTES, 1);
     other_timer = timer - 1;
-    g.attempt.lightning_timer = rand() % 300 + 1;
+    g.attempt.lightning_timer = lightning_wait(rand() % 300 + 1);
     g.attempt.idle_time = 0;
 }
 

@@ -37,7 +37,7 @@ void play_frame(game& g, const controls& held)
     move_pondrel(g.attempt, g.map, g.run.level, g.held, g.assets);
     update_camera(g.screenscroll_h, g.attempt);
     update_idle(g.attempt, g.held, g.screenscroll_h, g.assets);
-    draw_background(g.run, g.attempt, g.screenscroll_h, timer.load(), g.assets);
+    draw_background(g.run, g.attempt, g.screenscroll_h, timer.load(), g.flow.sky_flashes, g.assets);
     draw_tiles(g.map, g.run, g.screenscroll_h, g.assets);
     draw_notice(g.attempt, g.screenscroll_h, g.assets);
     draw_pondrel(g.attempt, g.run, g.held, g.screenscroll_h, timer.load(), g.assets);

@@ -72,6 +72,7 @@ int main(int argc, char** argv)
         return 1;
     }
     use_control_settings(g, chosen);
+    g.flow.sky_flashes = sky_flashes_for_this_game(chosen);
     take_over_the_outside(g.assets.screenbuffer);
     run_program(g);
     shut_down(g);

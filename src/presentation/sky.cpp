@@ -41,7 +41,7 @@ constexpr cloud_place near_clouds[] = {
 };
 
 // The ground strips cover everything from the horizon down, so only the sky above it is
-// filled, and once: on a flash frame straight with the flash's yellow.
+// filled, and once: on a flash frame, when the player keeps the flash, straight with its yellow.
 void fill_sky(int level, bool flashing, BITMAP* out)
 {
     const rgb sky = LEVEL_COLOURS[level].sky;
@@ -49,13 +49,13 @@ void fill_sky(int level, bool flashing, BITMAP* out)
     fill_rectangle(out, 0, 0, SCREENWIDTH - 1, HORIZON - 1, colour);
 }
 
-// A flash thunders and sets the next flash 1 to 300 frames away; the volume takes the first
+// A flash thunders and sets the next flash 20 to 300 frames away; the volume takes the first
 // rand() and the re-arm the second.
 void thunder(attempt_state& attempt, const asset_catalogue& assets)
 {
     const int volume = 50 + rand() % 255;
     play_effect(assets.lightningsound, std::min(volume, LOUDEST_SAMPLE));
-    attempt.lightning_timer = rand() % 300 + 1;
+    attempt.lightning_timer = lightning_wait(rand() % 300 + 1);
     wake_by_lightning(attempt, assets);
 }
 
@@ -121,6 +121,11 @@ void draw_ground(int level, BITMAP* out)
 
 }  // namespace
 
+int lightning_wait(int draw)
+{
+    return std::max(draw, FEWEST_FRAMES_BETWEEN_FLASHES);
+}
+
 int parallax(int n, int tenths)
 {
     const long long product = static_cast<long long>(n) * tenths;
@@ -132,12 +137,12 @@ int parallax(int n, int tenths)
 }
 
 void draw_background(const run_state& run, attempt_state& attempt, int screenscroll_h,
-                     unsigned tick, const asset_catalogue& assets)
+                     unsigned tick, bool sky_flashes, const asset_catalogue& assets)
 {
     BITMAP* out = assets.screenbuffer;
     const int level = run.level;
     const bool flashing = level >= LAST_LEVEL && attempt.lightning_timer == 0;
-    fill_sky(level, flashing, out);
+    fill_sky(level, flashing && sky_flashes, out);
     if (level >= LAST_LEVEL) {
         if (flashing)
             thunder(attempt, assets);

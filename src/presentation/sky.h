@@ -23,11 +23,20 @@ void for_each_cloud_pass(int cloudtimer, Pass pass)
         pass(x);
 }
 
+// Flashes that follow each other faster than three a second are unsafe for players with
+// photosensitive epilepsy: a wait drawn shorter than this many frames is stretched to it.
+constexpr int FEWEST_FRAMES_BETWEEN_FLASHES = 20;
+
+// The frames until the next flash for a wait of `draw` frames (1 to 300) drawn from rand().
+// Only the wait changes, never the draws, so the thunder keeps its sequence of volumes.
+int lightning_wait(int draw);
+
 // Opens every frame's drawing: sky, lightning, moon, sun, far clouds, rain and ground, in
 // that order. On the last level a flash plays the thunder, re-arms the lightning from rand()
-// and wakes a sleeping pondrel. `tick` is the 60 Hz count that paces the rain.
+// and wakes a sleeping pondrel; it yellows the sky only when `sky_flashes`. `tick` is the
+// 60 Hz count that paces the rain.
 void draw_background(const run_state& run, attempt_state& attempt, int screenscroll_h,
-                     unsigned tick, const asset_catalogue& assets);
+                     unsigned tick, bool sky_flashes, const asset_catalogue& assets);
 
 // Closes every frame's drawing: the near clouds, twice their picture's size, over everything.
 void draw_foreground_clouds(const run_state& run, int screenscroll_h, const asset_catalogue& assets);

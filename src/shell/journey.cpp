@@ -158,6 +158,11 @@ public:
             return w.size() == 1;
         if (word == "seed")
             return w.size() == 2 && number(w[1], j.seed);
+        if (word == "flashes") {
+            // Only a game played without the sky flash says so.
+            j.sky_flashes = false;
+            return w.size() == 2 && w[1] == "0";
+        }
         if (word == "frames")
             return w.size() == 2 && hex_number(w[1], j.frames_digest);
         if (word == "end")
@@ -408,8 +413,11 @@ std::string to_text(const journey& j)
     std::ostringstream out;
     out << MAGIC << "\n"
         << "version " << j.version << "\n"
-        << "seed " << j.seed << "\n"
-        << "frames " << hex(j.frames_digest) << "\n"
+        << "seed " << j.seed << "\n";
+    // Written only when off, so that the journeys kept from before stay as they were.
+    if (!j.sky_flashes)
+        out << "flashes 0\n";
+    out << "frames " << hex(j.frames_digest) << "\n"
         << "end level " << j.end.level << " lives " << j.end.lives << " checkpoint "
         << j.end.checkpoint << " cheating " << j.end.cheating << " at " << j.end.pondrel_x << " "
         << j.end.pondrel_y << "\n";

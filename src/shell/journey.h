@@ -55,6 +55,9 @@ struct journey_end {
 struct journey {
     std::string version = QUINDLE_VERSION;
     unsigned seed = 1;
+    // Whether a lightning flash yellowed the sky, as the player had chosen: the screens depend
+    // on it, so playback shows them the way they were recorded.
+    bool sky_flashes = true;
     std::vector<controls> reads;
     std::vector<journey_event> events;
     // A hash of the display at every read, when it was kept (a game recorded in its window).

@@ -449,6 +449,7 @@ bool start_recording_or_playback(const settings& chosen, std::string& why)
     bool ready = false;
     if (s->recording) {
         ready = s->file.open(s->path, problem);
+        s->j.sky_flashes = chosen.window.flashes;
     } else {
         ready = read_and_check(s->path, s->j, problem);
         if (ready && (s->j.looks.empty() || s->j.shown.empty() || !s->j.events.empty())) {
@@ -462,6 +463,11 @@ bool start_recording_or_playback(const settings& chosen, std::string& why)
     }
     current = std::move(s);
     return true;
+}
+
+bool sky_flashes_for_this_game(const settings& chosen)
+{
+    return current && !current->recording ? current->j.sky_flashes : chosen.window.flashes;
 }
 
 void take_over_the_outside(const BITMAP* picture)

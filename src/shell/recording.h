@@ -30,6 +30,10 @@ struct BITMAP;
 // into. False with what is wrong in `why`, naming the file.
 bool start_recording_or_playback(const settings& chosen, std::string& why);
 
+// Whether the sky flashes at lightning in this game: as the recording played back had it, or
+// else as `chosen` says.
+bool sky_flashes_for_this_game(const settings& chosen);
+
 // Once the library runs: the clock, the focus and the requests to end go through the recorder
 // or the playback, rand() is seeded, and the controls are recorded or played back in place of
 // the devices, with `picture` hashed at every read. `picture` is the game's own 800 x 600 back

@@ -83,7 +83,7 @@ const percent_setting PERCENT_SETTINGS[] = {
 const std::map<std::string, std::set<std::string>> KNOWN = {
     {"keys", {"up", "down", "left", "right", "jump", "run", "backdash", "start"}},
     {"joystick", {"jump", "run", "backdash", "start"}},
-    {"video", {"scale", "fullscreen"}},
+    {"video", {"scale", "fullscreen", "flashes"}},
     {"sound", {"music", "effects"}},
 };
 
@@ -141,7 +141,8 @@ public:
         for (const button_setting& s : BUTTON_SETTINGS)
             read_button(s);
         read_scale();
-        read_fullscreen();
+        read_switch("fullscreen", chosen.window.fullscreen);
+        read_switch("flashes", chosen.window.flashes);
         for (const percent_setting& s : PERCENT_SETTINGS)
             read_percent(s);
     }
@@ -240,17 +241,18 @@ private:
         }
     }
 
-    void read_fullscreen()
+    // A [video] setting that is 0 for off or 1 for on.
+    void read_switch(const char* name, bool& on)
     {
         std::string value;
-        int on = 0;
-        const std::string kept = chosen.window.fullscreen ? "1" : "0";
-        if (!value_of("video", "fullscreen", value, kept))
+        int number = 0;
+        const std::string kept = on ? "1" : "0";
+        if (!value_of("video", name, value, kept))
             return;
-        if (whole_number(value, 0, 1, on))
-            chosen.window.fullscreen = on == 1;
+        if (whole_number(value, 0, 1, number))
+            on = number == 1;
         else
-            complain_kept("video", "fullscreen", value, "not 0 or 1", kept);
+            complain_kept("video", name, value, "not 0 or 1", kept);
     }
 
     void read_percent(const percent_setting& s)

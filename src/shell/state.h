@@ -36,6 +36,7 @@ struct flow_state {
     int tune_position = 0;
     int pause_position = 0;
     int temp_timer = 0;
+    bool sky_flashes = true;  // the player's choice: false keeps the sky dark at a lightning flash
 };
 
 // One run, from the title screen to its end card. The first four fields are the frame counters.

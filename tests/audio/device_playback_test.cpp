@@ -190,7 +190,8 @@ TEST_F(device_playback, a_level_tune_goes_on_across_its_joins_with_no_dip_as_the
 }
 
 // The game mixes at full level: a centred voice at full volume reaches the device at the
-// master volume's share of the tune's own level, where the library's default halves it.
+// master volume's share of the tune's own level, where the library's default halves it; the
+// tune itself is rendered TUNE_GAIN_MILLIBEL louder than libopenmpt's own level.
 TEST_F(device_playback, a_level_tune_reaches_the_device_at_its_own_level_under_the_master_volume)
 {
     const std::vector<unsigned char> level_tune = file_bytes(QUINDLE_LEVEL_TUNE);
@@ -214,7 +215,8 @@ TEST_F(device_playback, a_level_tune_reaches_the_device_at_its_own_level_under_t
     const double own = std::sqrt(power / static_cast<double>(played.size()));
     const double at_device = 20 * std::log10(level(heard, start, played.size()) / own);
     const double master = 20 * std::log10(DIGIVOLUME / 255.0);
-    EXPECT_NEAR(at_device, master, 0.5) << "dB against the tune rendered alone";
+    const double tune_gain = TUNE_GAIN_MILLIBEL / 100.0;
+    EXPECT_NEAR(at_device, master + tune_gain, 0.5) << "dB against the tune rendered alone";
 }
 
 TEST_F(device_playback, stop_and_start_at_the_position_reached_resume_from_that_frame)

@@ -19,6 +19,7 @@ replay_result replay(const journey& j)
         while (next_event < j.events.size() && j.events[next_event].tick <= stage.ticks_elapsed())
             stage.apply(j.events[next_event++]);
     };
+    stage.g->flow.sky_flashes = j.sky_flashes;
     std::srand(j.seed);
     run_program(*stage.g);
     return {player.next, player.overrun, stage.timed_out, player.frame_hashes,

@@ -1,10 +1,15 @@
-"""Tests of the mix check's sums: what meets at the loudest moment, and what the ear hears."""
+"""Tests of the mix check's sums: what meets at the loudest moment, what the ear hears, what
+the loudness meter reads and where the thunder falls."""
 
+import os
+import tempfile
 import unittest
 
 import numpy as np
 
-from mix_check import MASTER, RATE, loudest_moment, window_levels
+from mix_check import (FEWEST_FRAMES_BETWEEN_FLASHES, FRAMES_A_SECOND, LOUDEST_THUNDER, MASTER,
+                       RATE, everything_at_once, lightning_draws, loudest_moment, meter, tune_gain,
+                       window_levels, with_thunder)
 
 
 def effect(high, low, length=100):
@@ -49,6 +54,57 @@ class Hearing(unittest.TestCase):
                     self.assertAlmostEqual(level, 0.5 / np.sqrt(2), places=2)
                 else:
                     self.assertLess(level, 0.01)
+
+
+class EverythingAtOnce(unittest.TestCase):
+    def test_every_effect_meets_the_tune_and_the_loudest_thunder(self):
+        storm = np.stack([effect(0.3, 0.1), effect(0.2, 0.25)], axis=1)
+        effects = {"win": effect(0.1, 0.1), "jump": effect(0.2, 0.0), "snore": effect(1.0, 1.0),
+                   "tap": effect(0.9, 0.9), "lightning": effect(0.2, 0.5)}
+        expected = max(0.3 + 0.1 + 0.2 + 50 / 255 + 0.2, 0.25 + 0.1 + 0.0 + 50 / 255 + 0.5)
+        self.assertAlmostEqual(everything_at_once(storm, effects, 1.0), expected * MASTER)
+
+
+class Loudness(unittest.TestCase):
+    def test_a_sine_meters_at_its_peak_in_both_channels_three_lu_less_in_one(self):
+        t = np.arange(5 * RATE) / RATE
+        for amplitude in (0.1, 0.5):
+            sine = amplitude * np.sin(2 * np.pi * 997 * t)
+            for channels, under in [((sine, sine), 0.0), ((sine, 0 * sine), 3.0)]:
+                with self.subTest(amplitude=amplitude, under=under):
+                    integrated, peak = meter(np.stack(channels, axis=1))
+                    self.assertAlmostEqual(integrated, 20 * np.log10(amplitude) - under, delta=0.2)
+                    self.assertAlmostEqual(peak, 20 * np.log10(amplitude), delta=0.2)
+
+    def test_the_tune_gain_is_read_from_the_games_header(self):
+        with tempfile.TemporaryDirectory() as folder:
+            header = os.path.join(folder, "mix_level.h")
+            with open(header, "w", encoding="utf-8") as out:
+                out.write("constexpr int TUNE_GAIN_MILLIBEL = -600;\n")
+            self.assertAlmostEqual(tune_gain(header), 10 ** (-6 / 20))
+
+
+class Thunder(unittest.TestCase):
+    def test_the_flashes_keep_their_distance_and_the_volumes_their_top(self):
+        flashes = lightning_draws(3, 600)
+        gaps = np.diff([frame for frame, _ in flashes])
+        self.assertGreater(len(flashes), 200)
+        self.assertGreaterEqual(gaps.min(), FEWEST_FRAMES_BETWEEN_FLASHES)
+        self.assertLessEqual(gaps.max(), 300)
+        volumes = [volume for _, volume in flashes]
+        self.assertEqual(max(volumes), LOUDEST_THUNDER)
+        self.assertGreaterEqual(min(volumes), 50)
+
+    def test_each_thunder_is_added_at_its_frame_and_volume_and_cut_at_the_end(self):
+        storm = np.zeros((RATE, 2))
+        thunder = np.ones(RATE // 4)
+        mixed = with_thunder(storm, thunder, [(6, 255), (54, 51), (90, 255)])
+        first = 6 * RATE // FRAMES_A_SECOND
+        last = 54 * RATE // FRAMES_A_SECOND
+        self.assertEqual(mixed[first - 1, 0], 0)
+        self.assertEqual(mixed[first, 1], 1)
+        self.assertAlmostEqual(mixed[last, 0], 0.2)
+        self.assertEqual(len(mixed), RATE)
 
 
 if __name__ == "__main__":

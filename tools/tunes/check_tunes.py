@@ -9,7 +9,10 @@ quieter than every level tune) or "level" (a level's tune: repeated, 60 to 120 s
 within 2 dB of them above 300 Hz, where a laptop's small speakers play). The level tunes must
 sound like different pieces: no two within 8 beats a minute of each other (the pace their
 scores give), and no two pitch-class profiles (the tune's energy from 100 Hz to 2 kHz gathered
-into the twelve notes of the octave) more alike than 0.90 (cosine). Every tune must fit LIMIT bytes, load, last under 180 s, never clip
+into the twelve notes of the octave) more alike than 0.90 (cosine). The other tunes, those of
+the screens around play, must each keep at most 40 % of their energy below 200 Hz, which laptop
+speakers do not play, and no two of them may be more alike than 0.90 by the same measure.
+Every tune must fit LIMIT bytes, load, last under 180 s, never clip
 and sit centred (DC offset at most 0.1 % of full scale). A tune played once must end in silence.
 A repeated tune must be as long as the player reckons it (or its repeats drift) and must repeat
 as the tune going on: around each join no 50 ms window more than 6 dB below the two seconds
@@ -43,6 +46,9 @@ LEVEL_TREBLE_SPREAD_DB = 2.0         # above SMALL_SPEAKER_HZ
 LEVEL_TEMPO_GAP_BPM = 8
 LEVEL_LARGEST_LIKENESS = 0.90
 KEY_BAND_HZ = (100, 2000)
+BASS_HZ = 200
+MOST_BELOW_BASS = 0.40               # of a screen tune's energy
+SCREEN_LARGEST_LIKENESS = 0.90
 PAUSE_UNDER_LEVELS_DB = 1.0
 LARGEST_DC = 0.001
 JOIN_DIP_DB = -6.0
@@ -215,6 +221,7 @@ class Tune:
         spectra = channel_spectra(self.pass_audio)
         spectrum, frequencies = mono_power(self.pass_audio, spectra)
         self.low_share = float(spectrum[frequencies < 250].sum() / spectrum.sum())
+        self.bass_share = float(spectrum[frequencies < BASS_HZ].sum() / spectrum.sum())
         self.treble_db = decibels(band_rms(self.pass_audio, SMALL_SPEAKER_HZ, RATE, spectra))
         self.profile = pitch_profile(self.pass_audio, (spectrum, frequencies))
         self.join = [join_figures(self.heard, join) for join in self.joins]
@@ -223,6 +230,7 @@ class Tune:
         line = (f"{self.name}: {self.size} bytes, {self.seconds:.2f} s, RMS {self.rms_db:.1f} dB, "
                 f"peak {decibels(self.peak):.1f} dBFS, DC {100 * self.dc:.2f} %, "
                 f"below 250 Hz {100 * self.low_share:.0f} %, "
+                f"below {BASS_HZ} Hz {100 * self.bass_share:.0f} %, "
                 f"above {SMALL_SPEAKER_HZ} Hz {self.treble_db:.1f} dB, "
                 f"longest silence {self.silence:.2f} s")
         if kind != "once":
@@ -244,6 +252,9 @@ def problems_of(tune, limit, kind, score):
         problems.append(f"sits {100 * tune.dc:.2f} % off centre")
     if tune.silence > 2.0:
         problems.append(f"{tune.silence:.1f} s of silence")
+    if kind != "level" and tune.bass_share > MOST_BELOW_BASS:
+        problems.append(f"{100 * tune.bass_share:.0f} % of its energy below {BASS_HZ} Hz, "
+                        f"over {100 * MOST_BELOW_BASS:.0f} %")
     if kind == "once":
         if not tune.ends_silent:
             problems.append("is played once but does not end in silence")
@@ -303,6 +314,19 @@ def level_problems(levels):
     return problems
 
 
+def screen_problems(screens):
+    """The tunes of the screens around play must not sound alike."""
+    problems = []
+    for i, one in enumerate(screens):
+        for other in screens[i + 1:]:
+            alike = likeness(one.profile, other.profile)
+            print(f"  pitch classes of {one.name} and {other.name}: {alike:.2f} alike")
+            if alike > SCREEN_LARGEST_LIKENESS:
+                problems.append(f"{one.name} and {other.name} share their key and harmony "
+                                f"({alike:.2f})")
+    return problems
+
+
 def pause_problems(pauses, levels):
     if not levels:
         return []
@@ -333,7 +357,7 @@ def main(argv):
     args = parser.parse_args(argv)
     lib = load_library()
     failed = False
-    levels, pauses = [], []          # (tune, score)
+    levels, pauses, screens = [], [], []          # levels: (tune, score)
     for entry in args.tunes:
         path, limit, kind = entry.rsplit(":", 2)
         with open(path, "rb") as source:
@@ -358,9 +382,12 @@ def main(argv):
             levels.append((tune, score))
         if kind == "pause":
             pauses.append(tune)
+        if kind != "level":
+            screens.append(tune)
         if args.wav_dir:
             save_wav(os.path.join(args.wav_dir, tune.name + ".wav"), tune.heard)
-    problems = level_problems(levels) + pause_problems(pauses, levels)
+    problems = (level_problems(levels) + pause_problems(pauses, levels)
+                + screen_problems(screens))
     for problem in problems:
         print(f"  FAIL: {problem}")
     failed = failed or bool(problems)

@@ -13,6 +13,7 @@
 #include <sstream>
 #include <vector>
 
+#include "audio/mix_level.h"
 #include "audio/tune_library.h"
 #include "unit/audio/tiny_module.h"
 
@@ -20,12 +21,14 @@ namespace {
 
 constexpr int RATE = 44100;
 
-// The module straight from libopenmpt, played through `passes` times, in Allegro's unsigned form.
+// The module straight from libopenmpt at the game's tune gain, played through `passes` times,
+// in Allegro's unsigned form.
 std::vector<std::uint16_t> reference_render(const std::vector<unsigned char>& module, int passes = 1)
 {
     std::ostringstream log;
     openmpt::module m(module.data(), module.size(), log, {{"play.at_end", "stop"}});
     m.ctl_set_integer("dither", 0);
+    m.set_render_param(openmpt::module::RENDER_MASTERGAIN_MILLIBEL, TUNE_GAIN_MILLIBEL);
     m.set_repeat_count(passes - 1);
     std::vector<std::uint16_t> frames;
     std::vector<std::int16_t> chunk(2 * 1000);

@@ -23,6 +23,7 @@ struct recording {
     journey j;
     std::vector<std::uint64_t> frame_hashes;
     int pauses = 0;  // how many times the pause tune was read
+    int thunders = 0;
 };
 
 recording record(const std::function<void(game_stage&)>& script, unsigned seed)
@@ -36,12 +37,14 @@ recording record(const std::function<void(game_stage&)>& script, unsigned seed)
     std::srand(seed);
     run_program(*stage.g);
     EXPECT_FALSE(stage.timed_out);
+    r.j.sky_flashes = stage.g->flow.sky_flashes;
     r.j.reads = recorder.reads;
     r.frame_hashes = recorder.frame_hashes;
     r.j.frames_digest = fold_hashes(recorder.frame_hashes);
     r.j.end = end_of(*stage.g);
     for (const sound_event& e : stage.seam.of("read"))
         r.pauses += e.subject == stage.g->assets.pausetune;
+    r.thunders = stage.seam.plays(stage.g->assets.lightningsound);
     return r;
 }
 
@@ -137,6 +140,22 @@ const scripted_journey journeys[] = {
          EXPECT_EQ(r.pauses, 2) << "the start press and the focus loss";
          EXPECT_EQ(r.j.end.level, 0);
      }},
+    // The stormy level with the sky's flash turned off: the thunder and the wake-up remain.
+    {"no_sky_flash", 15,
+     [](game_stage& s) {
+         s.g->flow.sky_flashes = false;
+         start_from_title(s);
+         for (int level = 0; level < LEVEL_COUNT - 1; level++)
+             s.then([&s] { return s.playing(); }, [&s] { s.walk_into_exit(); });
+         s.then([&s] { return s.playing() && s.g->run.level == LEVEL_COUNT - 1; }, [] {});
+         play_a_while(s, KEY_RIGHT);
+         close_after(s, 600);
+     },
+     [](const recording& r) {
+         EXPECT_FALSE(r.j.sky_flashes);
+         EXPECT_EQ(r.j.end.level, LEVEL_COUNT - 1);
+         EXPECT_GE(r.thunders, 2);
+     }},
 };
 
 std::string kept_file(const char* name)
@@ -217,6 +236,17 @@ TEST(Replay, ADifferentJourneyDoesNotPassForTheRecordedOne)
     cut_short.reads.resize(kept.reads.size() / 2);
     const replay_result r = replay(cut_short);
     EXPECT_GT(r.overrun, 0);
+}
+
+// The journey keeps that the sky did not flash: read back it still says so, and played with
+// the flash it shows other screens, so playback must take the recorded choice.
+TEST(Replay, AJourneyKeepsWhetherTheSkyFlashed)
+{
+    const journey kept = read_kept(kept_file("no_sky_flash"));
+    EXPECT_FALSE(kept.sky_flashes);
+    journey flashing = kept;
+    flashing.sky_flashes = true;
+    EXPECT_NE(fold_hashes(replay(flashing).frame_hashes), kept.frames_digest);
 }
 
 TEST(JourneyText, RefusesWhatIsNotAJourney)

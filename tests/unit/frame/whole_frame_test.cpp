@@ -85,7 +85,8 @@ TEST_F(WholeFrameTest, TheLastLevelRainsAndFlashesYellowWithItsThunder)
     EXPECT_EQ(count_on_display(yellow), 0);
     EXPECT_EQ(seam.plays(fixture.catalogue.lightningsound), 0);
 
-    // A flash that re-arms the count to 1 is followed by another on the very next frame.
+    // A flash that draws a wait of 1 is followed by the next only 20 frames later, never
+    // sooner: more than three flashes a second are unsafe to look at.
     const unsigned seed = seed_rearming_to_one();
     srand(seed);
     const int asked = 50 + rand() % 255;
@@ -97,9 +98,13 @@ TEST_F(WholeFrameTest, TheLastLevelRainsAndFlashesYellowWithItsThunder)
     ASSERT_EQ(thunder.size(), 1u);
     EXPECT_EQ(thunder[0].subject, fixture.catalogue.lightningsound);
     EXPECT_EQ(thunder[0].value, std::min(asked, 255));
-    // Re-armed to 1, then lowered at the frame's end.
-    EXPECT_EQ(g->attempt.lightning_timer, 0);
+    // Re-armed to 20, then lowered at the frame's end.
+    EXPECT_EQ(g->attempt.lightning_timer, 19);
 
+    for (int wait = 1; wait < 20; wait++)
+        frame();
+    EXPECT_EQ(count_on_display(yellow), 0);
+    EXPECT_EQ(seam.plays(fixture.catalogue.lightningsound), 1);
     frame();
     EXPECT_GT(count_on_display(yellow), 10000);
     EXPECT_EQ(seam.plays(fixture.catalogue.lightningsound), 2);

@@ -1,10 +1,12 @@
 #include <allegro.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <vector>
 
+#include "presentation/level_colours.h"
 #include "presentation/sky.h"
 #include "support/fixture_assets.h"
 #include "support/owned_bitmap.h"
@@ -55,7 +57,15 @@ struct sky : testing::Test {
     void background(int level, int camera = 0, unsigned tick = 0)
     {
         run.level = level;
-        draw_background(run, attempt, camera, tick, a);
+        draw_background(run, attempt, camera, tick, true, a);
+    }
+    // Rain streaks may cross any one pixel, never a whole run of the top row.
+    bool sky_yellow_at_top() const
+    {
+        for (int x = 0; x < 40; x++)
+            if (pixel(x, 0) == flash_yellow)
+                return true;
+        return false;
     }
     int count_of(int colour) const
     {
@@ -323,7 +333,7 @@ TEST_F(sky, a_flash_yellows_the_sky_thunders_and_rearms_from_rand)
         EXPECT_EQ(pixel(10, 10), flash_yellow);
         // The moon still shows on the flash frame.
         EXPECT_EQ(pixel(644 + 5, 205), colour_of(a.moon));
-        EXPECT_EQ(attempt.lightning_timer, expected.next_count);
+        EXPECT_EQ(attempt.lightning_timer, lightning_wait(expected.next_count));
         const auto plays = seam.of("play");
         ASSERT_EQ(plays.size(), 1u);
         EXPECT_EQ(plays[0].subject, a.lightningsound);
@@ -354,6 +364,100 @@ TEST_F(sky, a_flash_wakes_a_sleeper_without_the_poke_sound)
         }
         EXPECT_EQ(seam.plays(a.pokesound), 0);
     }
+}
+
+TEST(lightning_waits, a_wait_drawn_shorter_than_twenty_frames_counts_as_twenty)
+{
+    const struct {
+        int draw, wait;
+    } cases[] = {{1, 20}, {2, 20}, {19, 20}, {20, 20}, {21, 21}, {150, 150}, {300, 300}};
+    for (const auto& c : cases)
+        EXPECT_EQ(lightning_wait(c.draw), c.wait) << "drawn " << c.draw;
+}
+
+constexpr int FRAMES_A_SECOND = 60;
+constexpr int FIVE_MINUTES = 5 * 60 * FRAMES_A_SECOND;
+
+// The most flashes that fall in any one second of `frames`, the frame numbers of flashes.
+int most_flashes_in_a_second(const std::vector<int>& frames)
+{
+    int most = 0;
+    for (std::size_t first = 0, last = 0; last < frames.size(); last++) {
+        while (frames[last] - frames[first] >= FRAMES_A_SECOND)
+            first++;
+        most = std::max(most, static_cast<int>(last - first + 1));
+    }
+    return most;
+}
+
+// The flashes' frames and the thunder's volumes over five minutes had every drawn wait been
+// taken as it came, from a first flash on frame 0.
+struct raw_storm {
+    std::vector<int> frames;
+    std::vector<int> volumes;
+};
+
+raw_storm storm_as_drawn(unsigned seed)
+{
+    srand(seed);
+    raw_storm storm;
+    for (int frame = 0; frame < FIVE_MINUTES;) {
+        storm.frames.push_back(frame);
+        storm.volumes.push_back(std::min(50 + rand() % 255, 255));
+        frame += rand() % 300 + 1;
+    }
+    return storm;
+}
+
+// Five minutes of the stormy level, frame by frame as the game steps it, from a seed whose
+// draws alone would have put four flashes into one second: never more than three flashes in
+// any second, and the thunder keeps the volumes it was drawn with.
+TEST_F(sky, five_minutes_of_storm_never_flash_more_than_three_times_a_second)
+{
+    const hide_picture cloud(a.cloud);
+    unsigned seed = 1;
+    while (most_flashes_in_a_second(storm_as_drawn(seed).frames) <= 3)
+        seed++;
+    const raw_storm drawn = storm_as_drawn(seed);
+
+    srand(seed);
+    attempt.lightning_timer = 0;
+    std::vector<int> yellow_frames;
+    for (int frame = 0; frame < FIVE_MINUTES; frame++) {
+        background(4, 0, static_cast<unsigned>(frame));
+        if (sky_yellow_at_top())
+            yellow_frames.push_back(frame);
+        attempt.lightning_timer--;
+    }
+    SCOPED_TRACE(testing::Message() << "seed " << seed);
+    EXPECT_LE(most_flashes_in_a_second(yellow_frames), 3);
+
+    std::vector<int> volumes;
+    for (const sound_event& e : seam.of("play"))
+        volumes.push_back(e.value);
+    ASSERT_EQ(volumes.size(), yellow_frames.size()) << "a thunder with every flash";
+    ASSERT_LE(volumes.size(), drawn.volumes.size());
+    EXPECT_TRUE(std::equal(volumes.begin(), volumes.end(), drawn.volumes.begin()));
+}
+
+// With the flash turned off the sky keeps its colour, but the thunder, the re-arm and the
+// wake-up come as ever.
+TEST_F(sky, a_flash_turned_off_still_thunders_rearms_and_wakes)
+{
+    const hide_picture cloud(a.cloud);
+    const flash_draw expected = draws_after(7);
+    attempt.lightning_timer = 0;
+    attempt.idle_time = 700;
+    srand(7);
+    run.level = 4;
+    draw_background(run, attempt, 0, 0, false, a);
+
+    EXPECT_EQ(count_of(flash_yellow), 0);
+    const rgb sky_colour = LEVEL_COLOURS[4].sky;
+    EXPECT_EQ(pixel(10, 10), makecol(sky_colour.r, sky_colour.g, sky_colour.b));
+    EXPECT_EQ(seam.plays(a.lightningsound), 1);
+    EXPECT_EQ(attempt.lightning_timer, lightning_wait(expected.next_count));
+    EXPECT_EQ(attempt.idle_time, 301);
 }
 
 }  // namespace

@@ -69,6 +69,22 @@ TEST(RecordingText, WhatIsWrittenReadsBackTheSame)
     EXPECT_EQ(read.outside, written.outside);
     EXPECT_EQ(read.frames_digest, written.frames_digest);
     EXPECT_EQ(read.end, written.end);
+    EXPECT_TRUE(read.sky_flashes);
+}
+
+// The sky's flash is written only when it was turned off, so that a recording with the flash
+// reads as every recording did before the choice existed.
+TEST(RecordingText, KeepsTheSkyFlashOnlyWhenItWasOff)
+{
+    journey written = a_recorded_game();
+    EXPECT_EQ(to_text(written).find("flashes"), std::string::npos);
+    written.sky_flashes = false;
+    const std::string text = to_text(written);
+    EXPECT_NE(text.find("\nflashes 0\n"), std::string::npos);
+    journey read;
+    std::string why;
+    ASSERT_TRUE(from_text(text, read, why)) << why;
+    EXPECT_FALSE(read.sky_flashes);
 }
 
 // Runs of equal reads, screens and looks take one line each.
@@ -114,6 +130,7 @@ TEST(RecordingText, RefusesWhatIsNotAWholeRecordingOfThisVersion)
         {"a screen missing", with_check(lines + "read 1 -\n"), "8 screens"},
         {"an outside change beyond the end", with_check(lines + "outside 99 8 close\n"),
          "beyond its end"},
+        {"the flash said on", with_check(lines + "flashes 1\n"), "damaged: line"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -205,3 +205,22 @@ TEST_F(RecordingFileTest, AFileNameOfTheLongestLegalLengthIsRecorded)
     EXPECT_EQ(read(longest), "the new recording\n");
     EXPECT_EQ(names(), std::vector<std::string>{std::string(250, 'r')});
 }
+
+// A game played back shows the sky's flash as it was recorded, whatever the settings say now:
+// the screens it checks depend on it.
+TEST_F(RecordingFileTest, APlayedBackGameFlashesTheSkyAsItWasRecorded)
+{
+    journey recorded;
+    recorded.sky_flashes = false;
+    recorded.reads = {controls{}};
+    recorded.shown = {1};
+    recorded.looks = {1};
+    recorded.frames_digest = fold_hashes(recorded.shown);
+    write(path, to_text(recorded));
+    settings chosen;
+    chosen.play_path = path;
+    EXPECT_TRUE(sky_flashes_for_this_game(chosen)) << "no playback yet: the player's choice";
+    std::string why;
+    ASSERT_TRUE(start_recording_or_playback(chosen, why)) << why;
+    EXPECT_FALSE(sky_flashes_for_this_game(chosen));
+}

@@ -63,6 +63,7 @@ start = 9
 [video]
 scale = auto
 fullscreen = 1
+flashes = 0
 [sound]
 music = 40
 effects = 0
@@ -93,6 +94,7 @@ TEST_F(SettingsFileTest, AGoodFileSetsEveryChoiceAndSaysNothing)
     EXPECT_EQ(s.buttons.startbutton, 9);
     EXPECT_TRUE(s.window.auto_scale);
     EXPECT_TRUE(s.window.fullscreen);
+    EXPECT_FALSE(s.window.flashes);
     EXPECT_EQ(s.sound.music, 40);
     EXPECT_EQ(s.sound.effects, 0);
 }
@@ -109,6 +111,7 @@ TEST_F(SettingsFileTest, WithoutAFileEveryChoiceIsTheGamesOwn)
     EXPECT_EQ(s.buttons.startbutton, 7);
     EXPECT_EQ(s.window.scale, 1);
     EXPECT_FALSE(s.window.auto_scale || s.window.fullscreen);
+    EXPECT_TRUE(s.window.flashes);
     EXPECT_EQ(s.sound.music, 100);
     EXPECT_EQ(s.sound.effects, 100);
 }
@@ -134,6 +137,7 @@ TEST_F(SettingsFileTest, EachWrongSettingSaysOneLineAndKeepsItsDefault)
         {"video", "scale = 0", "[video] scale = 0: not 1 to 4 or auto; using 1"},
         {"video", "scale = 2   ; twice", "[video] scale = 2   ; twice: not 1 to 4 or auto; using 1"},
         {"video", "fullscreen = yes", "[video] fullscreen = yes: not 0 or 1; using 0"},
+        {"video", "flashes = off", "[video] flashes = off: not 0 or 1; using 1"},
         {"sound", "music = 101", "[sound] music = 101: not a whole number from 0 to 100; using 100"},
         {"sound", "effects = 50%", "[sound] effects = 50%: not a whole number from 0 to 100; using 100"},
         {"sound", "music = 1.5", "[sound] music = 1.5: not a whole number from 0 to 100; using 100"},
