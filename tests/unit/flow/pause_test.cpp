@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "flow/run.h"
+#include "shell/press_latch.h"
+#include "shell/state.h"
 #include "support/game_stage.h"
 
 namespace {
@@ -69,6 +71,23 @@ TEST_F(PauseTest, AFreshPressPausesWithItsTuneAndBoxAndTheNextPressResumes)
         const int x = SCREENWIDTH / 2 - text_length(g.assets.blockfont, text.c_str()) / 2;
         EXPECT_TRUE(stage.shows_text(box, x, y, text)) << text;
     }
+}
+
+// Taps shorter than a tick, as a quick finger makes them. Closing the pause puts the clock back
+// to where it opened, so the clock passes both taps' ticks again: neither may count again.
+TEST_F(PauseTest, TapsOpenAndCloseThePauseOnceEachThoughTheClockPassesTheirTicksAgain)
+{
+    const auto tap = [] {
+        device_presses().note_key(KEY_ENTER, false, timer.load());
+        device_presses().note_key(KEY_ENTER, true, timer.load());
+    };
+    stage.after(30, tap);
+    stage.after(60, tap);
+    stage.after(300, [&] { stage.close_window(); });
+    play();
+
+    EXPECT_EQ(tune_cues(), PAUSE_AND_RESUME);
+    EXPECT_EQ(g.flow.paused, 0);
 }
 
 TEST_F(PauseTest, APauseOfAnyLengthLeavesThePlayTimeAndCatchesUpNoFrames)
