@@ -43,7 +43,7 @@ mkfifo "$SETTINGS" "$ARTIFACTS/fifo.cfg"
 for place in "$SETTINGS" "$ARTIFACTS/fifo.cfg"; do
   options=()
   [[ $place == "$SETTINGS" ]] || options=(--config "$place")
-  start_saying "quindle: $place: cannot read it (not a regular file)$DEFAULTS" ${options[@]+"${options[@]}"}
+  start_saying "quindle: $place: cannot read it (it is not a regular file)$DEFAULTS" ${options[@]+"${options[@]}"}
   close_game_within 2
   [[ "$GAME_STATUS" == 0 ]] || fail "the game ended with status $GAME_STATUS"
 done

@@ -288,7 +288,7 @@ TEST_F(SettingsFileTest, OnlyARegularFileIsRead)
         EXPECT_EQ(read(usual_place).keys.jump.first, KEY_X);
         ASSERT_EQ(complaints.size(), 1u);
         EXPECT_EQ(complaints[0], "quindle: " + path +
-                                     ": cannot read it (not a regular file); using the default settings");
+                                     ": cannot read it (it is not a regular file); using the default settings");
     }
 }
 
