@@ -18,6 +18,12 @@
 
 #include "shell/focus_judge.h"
 
+// Xlib's hook on the reading of events is declared only with its internals, whose min and max
+// macros would hide the standard library's: it comes last.
+#include <X11/Xlibint.h>
+#undef min
+#undef max
+
 namespace {
 
 // Written on Allegro's thread (its event loop), read on the game's.
@@ -50,43 +56,58 @@ bool input_focus_is_ours()
     return focus == _xwin.window || focus == managed_window();
 }
 
-// Judges one event before Allegro sees it: false drops it.
-bool keep_event(const XEvent& event)
+std::atomic<bool> ask_about_focus{false};
+using wire_converter = Bool (*)(Display*, XEvent*, xEvent*);
+wire_converter xlibs_converter[LASTEvent] = {};
+
+// Judges one event as Xlib reads it off the wire, on whichever thread reads, with Xlib's own
+// lock held (so it makes no requests): false drops it before Allegro's loop can see it.
+Bool take_event(Display* display, XEvent* event, xEvent* wire)
 {
-    if (event.type == ConfigureNotify && event.xconfigure.window == managed_window()) {
-        size_got = static_cast<long long>(event.xconfigure.width) << 32 | event.xconfigure.height;
+    const int type = wire->u.u.type & 0x7f;
+    if (!xlibs_converter[type](display, event, wire))
+        return False;
+    if (type == ConfigureNotify && event->xconfigure.window == managed_window()) {
+        size_got = static_cast<long long>(event->xconfigure.width) << 32 | event->xconfigure.height;
         size_news = true;
-    } else if (event.type == ConfigureNotify &&
-               event.xconfigure.window == DefaultRootWindow(_xwin.display)) {
+    } else if (type == ConfigureNotify && event->xconfigure.window == DefaultRootWindow(display)) {
         screen_news = true;
-    } else if (event.type == FocusIn || event.type == FocusOut) {
+    } else if (type == FocusIn || type == FocusOut) {
         focus_event judged;
-        judged.in = event.type == FocusIn;
-        judged.pointer_only = event.xfocus.detail == NotifyPointer;
+        judged.in = type == FocusIn;
+        judged.pointer_only = event->xfocus.detail == NotifyPointer;
         judged.ms_since_own_resize = now_ms() - own_resize_ms.load();
-        return focus_event_counts(judged, input_focus_is_ours);
+        // Where the display's focus must be asked, it is asked from Allegro's loop below.
+        return focus_event_counts(judged, [] {
+            ask_about_focus = true;
+            return false;
+        });
     }
-    return true;
+    return True;
 }
 
 // Runs in Allegro's background thread with the display locked, in place of Allegro's own
-// event reading: the events waiting are judged, those kept are put back in their order, and
-// Allegro handles them as ever.
+// event loop: a pointer-only focus-in that came while the display's focus is really on the
+// window is handed to Allegro as the focus coming back.
 void take_window_events()
 {
-    Display* display = _xwin.display;
-    if (display && XEventsQueued(display, QueuedAfterFlush) > 0) {
-        std::vector<XEvent> kept;
-        while (XEventsQueued(display, QueuedAlready) > 0) {
-            XEvent event;
-            XNextEvent(display, &event);
-            if (keep_event(event))
-                kept.push_back(event);
-        }
-        for (auto it = kept.rbegin(); it != kept.rend(); ++it)
-            XPutBackEvent(display, &*it);
+    if (ask_about_focus.exchange(false) && input_focus_is_ours()) {
+        XEvent back{};
+        back.xfocus.type = FocusIn;
+        back.xfocus.display = _xwin.display;
+        back.xfocus.window = _xwin.window;
+        back.xfocus.mode = NotifyNormal;
+        back.xfocus.detail = NotifyNonlinear;
+        XPutBackEvent(_xwin.display, &back);
     }
     _xwin_private_handle_input();
+}
+
+void watch_events(Display* display)
+{
+    for (int type : {ConfigureNotify, FocusIn, FocusOut})
+        xlibs_converter[type] = XESetWireToEvent(display, type, take_event);
+    _xwin_input_handler = take_window_events;
 }
 
 void set_cardinals(Atom property, const std::vector<long>& values)
@@ -132,6 +153,32 @@ void set_size_hints(int width, int height, bool fixed)
     XFree(hints);
 }
 
+// The window that `property` (a window id) on `window` names, None without one.
+Window window_named_by(Window window, Atom property)
+{
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0;
+    unsigned long after = 0;
+    unsigned char* data = nullptr;
+    Window named = None;
+    if (XGetWindowProperty(_xwin.display, window, property, 0, 1, False, XA_WINDOW, &type, &format,
+                           &count, &after, &data) == Success &&
+        data && format == 32 && count == 1)
+        named = static_cast<Window>(*reinterpret_cast<const long*>(data));
+    if (data)
+        XFree(data);
+    return named;
+}
+
+bool looked_at_a_lost_window = false;
+
+int note_lost_window(Display*, XErrorEvent*)
+{
+    looked_at_a_lost_window = true;
+    return 0;
+}
+
 }  // namespace
 
 void describe_window(const char* name, const char* const* icon_xpm)
@@ -155,7 +202,7 @@ void describe_window(const char* name, const char* const* icon_xpm)
     if (!icon.empty())
         set_cardinals(atom("_NET_WM_ICON"), icon);
     XSelectInput(display, DefaultRootWindow(display), StructureNotifyMask);
-    _xwin_input_handler = take_window_events;
+    watch_events(display);
     XFlush(display);
     XUNLOCK();
 }
@@ -197,19 +244,19 @@ bool window_manager_runs()
 {
     XLOCK();
     Display* display = _xwin.display;
-    Atom type = None;
-    int format = 0;
-    unsigned long count = 0;
-    unsigned long after = 0;
-    unsigned char* data = nullptr;
-    const bool answered =
-        XGetWindowProperty(display, DefaultRootWindow(display), atom("_NET_SUPPORTING_WM_CHECK"), 0, 1,
-                           False, XA_WINDOW, &type, &format, &count, &after, &data) == Success &&
-        data && count == 1;
-    if (data)
-        XFree(data);
+    const Atom check = atom("_NET_SUPPORTING_WM_CHECK");
+    const Window root = DefaultRootWindow(display);
+    // A window manager that died leaves its check on the root, naming a window that is gone;
+    // asking that window is an X error, caught here rather than ending the game.
+    XSync(display, False);
+    looked_at_a_lost_window = false;
+    XErrorHandler previous = XSetErrorHandler(note_lost_window);
+    const Window named = window_named_by(root, check);
+    const bool runs = named != None && window_named_by(named, check) == named;
+    XSync(display, False);
+    XSetErrorHandler(previous);
     XUNLOCK();
-    return answered;
+    return runs && !looked_at_a_lost_window;
 }
 
 void ask_window_size(int width, int height)

@@ -9,6 +9,8 @@
 #include <sys/shm.h>
 #include <xalleg.h>
 
+#include <algorithm>
+
 namespace {
 
 struct surface {
@@ -27,8 +29,13 @@ void redraw_window(int x, int y, int w, int h)
         allegros_redrawer(x, y, w, h);
         return;
     }
-    XShmPutImage(_xwin.display, _xwin.window, _xwin.gc, shown.image, x, y, x, y,
-                 static_cast<unsigned>(w), static_cast<unsigned>(h), False);
+    const int left = std::max(x, 0);
+    const int top = std::max(y, 0);
+    const int right = std::min(x + w, shown.image->width);
+    const int bottom = std::min(y + h, shown.image->height);
+    if (right > left && bottom > top)
+        XShmPutImage(_xwin.display, _xwin.window, _xwin.gc, shown.image, left, top, left, top,
+                     static_cast<unsigned>(right - left), static_cast<unsigned>(bottom - top), False);
 }
 
 // Allegro has no bitmap over memory of the caller's: a memory bitmap one pixel wide gives the
@@ -126,7 +133,11 @@ BITMAP* window_surface()
 
 void put_surface_rows(int top, int end)
 {
-    if (!shown.image || end <= top)
+    if (!shown.image)
+        return;
+    top = std::max(top, 0);
+    end = std::min(end, shown.image->height);
+    if (end <= top)
         return;
     XLOCK();
     XShmPutImage(_xwin.display, _xwin.window, _xwin.gc, shown.image, 0, top, 0, top,

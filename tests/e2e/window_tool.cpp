@@ -13,9 +13,11 @@
 //   window_tool matches-scaled TITLE EXPECTED.bmp SHOT.png
 //                             whether the window, of any size, shows the 800 x 600 BMP as the
 //                             game scales it: as large as fits keeping its shape, centred,
-//                             each window pixel the picture pixel its position rounds down to,
-//                             black around it; prints how many pixels differ and saves what it
-//                             saw
+//                             black around it; at a whole multiple each window pixel the picture
+//                             pixel its position rounds down to, at any other size a colour
+//                             between that pixel and its neighbours right and below (where two
+//                             blocks meet the game blends them); prints how many pixels differ
+//                             and saves what it saw
 //   window_tool shot WINDOW FILE.png [FILE.bmp]
 //                             saves what the window with X id WINDOW shows as a PNG, quickly
 //                             compressed (tests poll with it many times a second), and as a
@@ -40,6 +42,7 @@
 #include <sys/shm.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -451,19 +454,40 @@ int print_scaled_match(session& s, Window window, const char* expected_path,
     const picture& expected = s.expected;
     const picture& shown = s.shown;
     const place at = picture_place_on(shown.w, shown.h, expected);
+    const bool whole = at.width % expected.w == 0 && at.height % expected.h == 0;
     const std::uint8_t black[3] = {0, 0, 0};
+    const auto expected_at = [&](long px, long py) {
+        return &expected.rgb[(static_cast<std::size_t>(std::min<long>(py, expected.h - 1)) * expected.w +
+                              static_cast<std::size_t>(std::min<long>(px, expected.w - 1))) * 3];
+    };
     long differing = 0;
     for (int y = 0; y < shown.h; y++)
         for (int x = 0; x < shown.w; x++) {
+            const std::uint8_t* got = &shown.rgb[(static_cast<std::size_t>(y) * shown.w + x) * 3];
             const bool inside = x >= at.left && x < at.left + at.width && y >= at.top &&
                                 y < at.top + at.height;
-            const std::uint8_t* want = black;
-            if (inside) {
-                const long px = static_cast<long>(x - at.left) * expected.w / at.width;
-                const long py = static_cast<long>(y - at.top) * expected.h / at.height;
-                want = &expected.rgb[(static_cast<std::size_t>(py) * expected.w + px) * 3];
+            if (!inside) {
+                differing += differs(black, got);
+                continue;
             }
-            differing += differs(want, &shown.rgb[(static_cast<std::size_t>(y) * shown.w + x) * 3]);
+            const long px = static_cast<long>(x - at.left) * expected.w / at.width;
+            const long py = static_cast<long>(y - at.top) * expected.h / at.height;
+            if (whole) {
+                differing += differs(expected_at(px, py), got);
+                continue;
+            }
+            bool outside = false;
+            for (int c = 0; c < 3; c++) {
+                int low = 255;
+                int high = 0;
+                for (const std::uint8_t* near : {expected_at(px, py), expected_at(px + 1, py),
+                                                 expected_at(px, py + 1), expected_at(px + 1, py + 1)}) {
+                    low = std::min<int>(low, near[c]);
+                    high = std::max<int>(high, near[c]);
+                }
+                outside |= got[c] < low - TOLERANCE || got[c] > high + TOLERANCE;
+            }
+            differing += outside;
         }
     std::fprintf(to.out, "%ld pixels differ\n", differing);
     return differing == 0 ? 0 : 1;
