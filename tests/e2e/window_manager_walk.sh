@@ -16,8 +16,9 @@ start_window_manager() {
       printf 'session.styleOverlay: %s\nsession.screen0.rootCommand:\n' "$ARTIFACTS/fluxbox-overlay" \
         >"$ARTIFACTS/fluxbox-rc"
       fluxbox -rc "$ARTIFACTS/fluxbox-rc" >"$ARTIFACTS/$1.log" 2>&1 & WM_PIDS+=($!) ;;
-    xfwm4) xfwm4 --compositor=off >"$ARTIFACTS/$1.log" 2>&1 & WM_PIDS+=($!) ;;
-    mutter) mutter --x11 --replace >"$ARTIFACTS/$1.log" 2>&1 & WM_PIDS+=($!) ;;
+    # xfwm4 and mutter read their settings over a session bus.
+    xfwm4) dbus-run-session -- xfwm4 --compositor=off >"$ARTIFACTS/$1.log" 2>&1 & WM_PIDS+=($!) ;;
+    mutter) dbus-run-session -- mutter --x11 --replace >"$ARTIFACTS/$1.log" 2>&1 & WM_PIDS+=($!) ;;
     picom | xcompmgr)
       openbox --sm-disable >"$ARTIFACTS/openbox.log" 2>&1 & WM_PIDS+=($!)
       if [[ $1 == picom ]]; then picom --backend xrender >"$ARTIFACTS/$1.log" 2>&1 & else xcompmgr >"$ARTIFACTS/$1.log" 2>&1 & fi
