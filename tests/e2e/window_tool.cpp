@@ -22,10 +22,11 @@
 //                             saves what the window with X id WINDOW shows as a PNG, quickly
 //                             compressed (tests poll with it many times a second), and as a
 //                             24-bit BMP too when a second file is named (sprite_finder reads it)
-//   window_tool steal-focus SECONDS
+//   window_tool steal-focus SECONDS [TITLE]
 //                             opens a window of its own, gives it the input focus, as a
 //                             player switching to another program does, and closes it again
-//                             after SECONDS
+//                             after SECONDS; with TITLE, at once sends that window a focus-in
+//                             that only says the pointer is in it, as kwin does after a minimize
 //   window_tool serve         runs the commands above but steal-focus as they come on stdin,
 //                             over one display connection, and answers each on stdout: a test
 //                             polls hundreds of times, and a process and a connection for each
@@ -493,7 +494,21 @@ int print_scaled_match(session& s, Window window, const char* expected_path,
     return differing == 0 ? 0 : 1;
 }
 
-int steal_focus(Display* display, double seconds)
+// A focus-in of detail NotifyPointer, which kwin sends a window just minimized.
+void send_pointer_focus_in(Display* display, const char* title)
+{
+    const Window window = find_titled(display, DefaultRootWindow(display), title);
+    if (!window)
+        return;
+    XEvent event{};
+    event.xfocus.type = FocusIn;
+    event.xfocus.window = window;
+    event.xfocus.mode = NotifyNormal;
+    event.xfocus.detail = NotifyPointer;
+    XSendEvent(display, window, False, FocusChangeMask, &event);
+}
+
+int steal_focus(Display* display, double seconds, const char* pointer_back_to)
 {
     const Window own = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 100, 100, 0,
                                            0, 0);
@@ -505,6 +520,8 @@ int steal_focus(Display* display, double seconds)
         XNextEvent(display, &event);
     while (event.type != MapNotify);
     XSetInputFocus(display, own, RevertToPointerRoot, CurrentTime);
+    if (pointer_back_to)
+        send_pointer_focus_in(display, pointer_back_to);
     XFlush(display);
     usleep(static_cast<useconds_t>(seconds * 1e6));
     XDestroyWindow(display, own);
@@ -518,7 +535,7 @@ int print_usage(replies to)
                          "matches TITLE EXPECTED.bmp SHOT.png [WxH+X+Y], "
                          "matches-scaled TITLE EXPECTED.bmp SHOT.png, "
                          "shot WINDOW FILE.png [FILE.bmp], "
-                         "steal-focus SECONDS, or serve\n");
+                         "steal-focus SECONDS [TITLE], or serve\n");
     return 2;
 }
 
@@ -647,7 +664,7 @@ int serve(session& s)
 int main(int argc, char** argv)
 {
     const std::vector<std::string> words(argv + 1, argv + argc);
-    const bool focus = argc == 3 && words[0] == "steal-focus";
+    const bool focus = (argc == 3 || argc == 4) && words[0] == "steal-focus";
     const bool serving_requests = argc == 2 && words[0] == "serve";
     if (!focus && !serving_requests && !is_known(words))
         return print_usage({stdout, stderr});
@@ -657,7 +674,7 @@ int main(int argc, char** argv)
         return 2;
     }
     if (focus)
-        return steal_focus(display, std::atof(argv[2]));
+        return steal_focus(display, std::atof(argv[2]), argc == 4 ? argv[3] : nullptr);
     XSetErrorHandler(note_x_failure);
     int status = 0;
     {
