@@ -84,9 +84,18 @@ void scale_row(const scaled_window& window, pixel* __restrict to, const pixel* _
         repeat_each_pixel<4>(to, from, SCREENWIDTH);
     else
         for (int x = 0; x < width; x++) {
+            // A whole tap blends its pixel with itself: no branch in the loop.
             const scale_tap& tap = window.columns[static_cast<std::size_t>(x)];
-            to[x] = tap.weight == 256 ? from[tap.from] : blend(from[tap.from], from[tap.from + 1], tap.weight);
+            to[x] = blend(from[tap.from], from[tap.from + (tap.weight < 256 ? 1 : 0)], tap.weight);
         }
+}
+
+// One place row between two scaled rows.
+void blend_rows(pixel* __restrict to, const pixel* __restrict upper, const pixel* __restrict lower,
+                int width, int weight)
+{
+    for (int x = 0; x < width; x++)
+        to[x] = blend(upper[x], lower[x], weight);
 }
 
 // The band of place rows that show any of picture rows first..last.
@@ -122,9 +131,7 @@ void scale_rows(scaled_window& window, BITMAP* from, int first, int last, int to
             std::memcpy(to, upper, bytes);
             continue;
         }
-        const pixel* lower = row_of(window.across, tap.from + 1);
-        for (int x = 0; x < width; x++)
-            to[x] = blend(upper[x], lower[x], tap.weight);
+        blend_rows(to, upper, row_of(window.across, tap.from + 1), width, tap.weight);
     }
 }
 
@@ -134,15 +141,21 @@ bool scalable(BITMAP* from)
            from->h == SCREENHEIGHT;
 }
 
-void make_ready_for(scaled_window& window, const picture_place& place)
+// A window in memory (the game's own picture of a scaled window) has the scaled rows written
+// straight into it; any other gets them through a bitmap of its own and a blit.
+void make_ready_for(scaled_window& window, const picture_place& place, BITMAP* to)
 {
-    if (window.shown && window.scaled && window.place == place)
+    if (window.shown && window.scaled && window.place == place && window.target == to)
         return;
     forget_window(window);
     window.place = place;
+    window.target = to;
+    window.in_place = is_memory_bitmap(to) && bitmap_color_depth(to) == 32;
     window.shown = create_bitmap_ex(32, SCREENWIDTH, SCREENHEIGHT);
     window.across = create_bitmap_ex(32, place.width, SCREENHEIGHT);
-    window.scaled = create_bitmap_ex(32, place.width, place.height);
+    window.scaled = window.in_place
+                        ? create_sub_bitmap(to, place.left, place.top, place.width, place.height)
+                        : create_bitmap_ex(32, place.width, place.height);
     window.columns = scale_taps(SCREENWIDTH, place.width);
     window.rows = scale_taps(SCREENHEIGHT, place.height);
 }
@@ -232,6 +245,8 @@ void forget_window(scaled_window& window)
     window.shown = nullptr;
     window.across = nullptr;
     window.scaled = nullptr;
+    window.target = nullptr;
+    window.in_place = false;
     window.columns.clear();
     window.rows.clear();
     window.stale = true;
@@ -254,7 +269,7 @@ int show_on_window(scaled_window& window, BITMAP* from, BITMAP* to)
         window.stale = true;
         return from->h;
     }
-    make_ready_for(window, place);
+    make_ready_for(window, place, to);
     const bool whole = window.stale;
     if (whole)
         paint_bars(to, place);
@@ -274,7 +289,8 @@ int show_on_window(scaled_window& window, BITMAP* from, BITMAP* to)
             sent += last - first + 1;
             if (end <= top)
                 return;
-            blit(window.scaled, to, 0, top, place.left, place.top + top, place.width, end - top);
+            if (!window.in_place)
+                blit(window.scaled, to, 0, top, place.left, place.top + top, place.width, end - top);
             if (!whole) {
                 if (window.written_end == 0)
                     window.written_top = place.top + top;

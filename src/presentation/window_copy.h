@@ -46,7 +46,10 @@ std::vector<scale_tap> scale_taps(int picture, int window);
 struct scaled_window {
     BITMAP* shown = nullptr;  // the picture as last sent
     BITMAP* across = nullptr;  // each picture row scaled across the place's width
-    BITMAP* scaled = nullptr;  // the picture at the place's size, where its runs are scaled
+    BITMAP* scaled = nullptr;  // the picture at the place's size, where its runs are scaled:
+                               // the window's own pixels where they can be written directly
+    BITMAP* target = nullptr;  // the window `scaled` is part of, if it is
+    bool in_place = false;
     picture_place place;
     std::vector<scale_tap> columns;
     std::vector<scale_tap> rows;
