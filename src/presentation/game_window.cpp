@@ -40,11 +40,11 @@ int fitted_scale(const window_settings& chosen)
 }
 
 // The one time the game asks Allegro for a screen: its window, at the picture's size. A
-// display that does not answer meanwhile ends the game.
+// window manager that never shows it ends the game.
 bool open_picture_window()
 {
     set_color_depth(32);
-    expect_display_answer();
+    expect_window_shown();
     const bool opened = set_gfx_mode(GFX_AUTODETECT_WINDOWED, SCREENWIDTH, SCREENHEIGHT, 0, 0) == 0;
     display_answered();
     if (opened)
