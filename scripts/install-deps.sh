@@ -14,7 +14,7 @@ build_and_play=(
 package=(dpkg-dev file gzip)
 test_tools=(
   libgtest-dev libbenchmark-dev python3-numpy libpng-dev libxext-dev
-  xvfb xauth xdotool x11-utils openbox ffmpeg
+  xvfb xauth xdotool x11-utils x11-xserver-utils openbox icewm fluxbox ffmpeg
   lintian appstream desktop-file-utils
   clang libclang-rt-14-dev
   linux-perf

@@ -84,5 +84,5 @@ int run_due_frames(game& g)
 void show_screenbuffer(game& g)
 {
     tend_game_window(g.window, g.display);
-    show_on_window(g.window.copy, g.assets.screenbuffer, g.display);
+    show_game_window(g.window, g.assets.screenbuffer, g.display);
 }

@@ -87,7 +87,7 @@ void start_sound()
 // The window as the player chose it: 800 x 600 times the scale, or the whole screen.
 bool open_window(game_window& window, std::string& why)
 {
-    return open_game_window(window, "QUINDLE", why);
+    return open_game_window(window, "QUINDLE", quindle_icon, why);
 }
 
 // The 60 Hz clock and the callbacks for the close button and the focus.

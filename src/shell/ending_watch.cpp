@@ -166,6 +166,13 @@ void expect_display_answer()
     display_deadline_ns = monotonic_ns() + DISPLAY_ANSWER_NS;
 }
 
+void expect_window_shown()
+{
+    std::snprintf(display_silent_line, sizeof display_silent_line,
+                  "quindle: the window manager did not show the game's window within 30 s\n");
+    display_deadline_ns = monotonic_ns() + WINDOW_SHOWN_NS;
+}
+
 void display_answered()
 {
     display_deadline_ns = 0;

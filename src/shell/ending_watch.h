@@ -25,6 +25,12 @@ void hand_exit_requests_to(void (*take)());
 void expect_display_answer();
 void display_answered();
 
+// Around the opening of the window, on a display that has answered: Allegro waits, without
+// limit, until the window manager shows the window, which a busy one can take seconds to do.
+// If it has not within 30 s, the game ends with one line and status 1; display_answered ends
+// the wait.
+void expect_window_shown();
+
 // Once Allegro's timer runs: when the 60 Hz clock or Allegro's background thread stops for 5 s
 // the game says so on stderr, and again once it runs again.
 void watch_the_library();
@@ -40,6 +46,7 @@ void end_at_once_when_the_display_closes();
 
 constexpr long long EXIT_BOUND_NS = 2'000'000'000;
 constexpr long long DISPLAY_ANSWER_NS = 5'000'000'000;
+constexpr long long WINDOW_SHOWN_NS = 30'000'000'000;
 constexpr int CLOCK_STOPPED_SECONDS = 5;
 
 // When an exit that was requested at `requested_ns` is overdue, given that a fixed delay of the

@@ -13,17 +13,20 @@
 //   window_tool matches-scaled TITLE EXPECTED.bmp SHOT.png
 //                             whether the window, of any size, shows the 800 x 600 BMP as the
 //                             game scales it: as large as fits keeping its shape, centred,
-//                             each window pixel the picture pixel its position rounds down to,
-//                             black around it; prints how many pixels differ and saves what it
-//                             saw
+//                             black around it; at a whole multiple each window pixel the picture
+//                             pixel its position rounds down to, at any other size a colour
+//                             between that pixel and its neighbours right and below (where two
+//                             blocks meet the game blends them); prints how many pixels differ
+//                             and saves what it saw
 //   window_tool shot WINDOW FILE.png [FILE.bmp]
 //                             saves what the window with X id WINDOW shows as a PNG, quickly
 //                             compressed (tests poll with it many times a second), and as a
 //                             24-bit BMP too when a second file is named (sprite_finder reads it)
-//   window_tool steal-focus SECONDS
+//   window_tool steal-focus SECONDS [TITLE]
 //                             opens a window of its own, gives it the input focus, as a
 //                             player switching to another program does, and closes it again
-//                             after SECONDS
+//                             after SECONDS; with TITLE, at once sends that window a focus-in
+//                             that only says the pointer is in it, as kwin does after a minimize
 //   window_tool serve         runs the commands above but steal-focus as they come on stdin,
 //                             over one display connection, and answers each on stdout: a test
 //                             polls hundreds of times, and a process and a connection for each
@@ -40,6 +43,7 @@
 #include <sys/shm.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -451,25 +455,60 @@ int print_scaled_match(session& s, Window window, const char* expected_path,
     const picture& expected = s.expected;
     const picture& shown = s.shown;
     const place at = picture_place_on(shown.w, shown.h, expected);
+    const bool whole = at.width % expected.w == 0 && at.height % expected.h == 0;
     const std::uint8_t black[3] = {0, 0, 0};
+    const auto expected_at = [&](long px, long py) {
+        return &expected.rgb[(static_cast<std::size_t>(std::min<long>(py, expected.h - 1)) * expected.w +
+                              static_cast<std::size_t>(std::min<long>(px, expected.w - 1))) * 3];
+    };
     long differing = 0;
     for (int y = 0; y < shown.h; y++)
         for (int x = 0; x < shown.w; x++) {
+            const std::uint8_t* got = &shown.rgb[(static_cast<std::size_t>(y) * shown.w + x) * 3];
             const bool inside = x >= at.left && x < at.left + at.width && y >= at.top &&
                                 y < at.top + at.height;
-            const std::uint8_t* want = black;
-            if (inside) {
-                const long px = static_cast<long>(x - at.left) * expected.w / at.width;
-                const long py = static_cast<long>(y - at.top) * expected.h / at.height;
-                want = &expected.rgb[(static_cast<std::size_t>(py) * expected.w + px) * 3];
+            if (!inside) {
+                differing += differs(black, got);
+                continue;
             }
-            differing += differs(want, &shown.rgb[(static_cast<std::size_t>(y) * shown.w + x) * 3]);
+            const long px = static_cast<long>(x - at.left) * expected.w / at.width;
+            const long py = static_cast<long>(y - at.top) * expected.h / at.height;
+            if (whole) {
+                differing += differs(expected_at(px, py), got);
+                continue;
+            }
+            bool outside = false;
+            for (int c = 0; c < 3; c++) {
+                int low = 255;
+                int high = 0;
+                for (const std::uint8_t* near : {expected_at(px, py), expected_at(px + 1, py),
+                                                 expected_at(px, py + 1), expected_at(px + 1, py + 1)}) {
+                    low = std::min<int>(low, near[c]);
+                    high = std::max<int>(high, near[c]);
+                }
+                outside |= got[c] < low - TOLERANCE || got[c] > high + TOLERANCE;
+            }
+            differing += outside;
         }
     std::fprintf(to.out, "%ld pixels differ\n", differing);
     return differing == 0 ? 0 : 1;
 }
 
-int steal_focus(Display* display, double seconds)
+// A focus-in of detail NotifyPointer, which kwin sends a window just minimized.
+void send_pointer_focus_in(Display* display, const char* title)
+{
+    const Window window = find_titled(display, DefaultRootWindow(display), title);
+    if (!window)
+        return;
+    XEvent event{};
+    event.xfocus.type = FocusIn;
+    event.xfocus.window = window;
+    event.xfocus.mode = NotifyNormal;
+    event.xfocus.detail = NotifyPointer;
+    XSendEvent(display, window, False, FocusChangeMask, &event);
+}
+
+int steal_focus(Display* display, double seconds, const char* pointer_back_to)
 {
     const Window own = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 100, 100, 0,
                                            0, 0);
@@ -481,6 +520,8 @@ int steal_focus(Display* display, double seconds)
         XNextEvent(display, &event);
     while (event.type != MapNotify);
     XSetInputFocus(display, own, RevertToPointerRoot, CurrentTime);
+    if (pointer_back_to)
+        send_pointer_focus_in(display, pointer_back_to);
     XFlush(display);
     usleep(static_cast<useconds_t>(seconds * 1e6));
     XDestroyWindow(display, own);
@@ -494,7 +535,7 @@ int print_usage(replies to)
                          "matches TITLE EXPECTED.bmp SHOT.png [WxH+X+Y], "
                          "matches-scaled TITLE EXPECTED.bmp SHOT.png, "
                          "shot WINDOW FILE.png [FILE.bmp], "
-                         "steal-focus SECONDS, or serve\n");
+                         "steal-focus SECONDS [TITLE], or serve\n");
     return 2;
 }
 
@@ -623,7 +664,7 @@ int serve(session& s)
 int main(int argc, char** argv)
 {
     const std::vector<std::string> words(argv + 1, argv + argc);
-    const bool focus = argc == 3 && words[0] == "steal-focus";
+    const bool focus = (argc == 3 || argc == 4) && words[0] == "steal-focus";
     const bool serving_requests = argc == 2 && words[0] == "serve";
     if (!focus && !serving_requests && !is_known(words))
         return print_usage({stdout, stderr});
@@ -633,7 +674,7 @@ int main(int argc, char** argv)
         return 2;
     }
     if (focus)
-        return steal_focus(display, std::atof(argv[2]));
+        return steal_focus(display, std::atof(argv[2]), argc == 4 ? argv[3] : nullptr);
     XSetErrorHandler(note_x_failure);
     int status = 0;
     {

@@ -33,6 +33,22 @@ TEST(WindowScale, TheChosenScaleWithinOneToFourOrTheLargestThatFitsTheDesktop)
         EXPECT_EQ(window_scale(c.chosen, c.desktop_width, c.desktop_height), c.scale) << c.name;
 }
 
+// A scale asked for whose window the desktop's work area cannot hold gives the largest that
+// it can (a 1920 x 1080 screen less a panel cannot hold 1600 x 1200).
+TEST(WindowScale, AnAskedScaleIsLoweredToTheLargestThatFitsTheWorkArea)
+{
+    const struct {
+        int asked, work_width, work_height, scale;
+    } cases[] = {
+        {2, 1920, 1080, 1}, {2, 1920, 1040, 1}, {2, 1600, 1200, 2}, {3, 2560, 1440, 2},
+        {4, 3840, 2160, 3}, {4, 3200, 2400, 4}, {3, 1599, 1800, 1}, {1, 640, 480, 1},
+        {9, 8000, 6000, 4},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(scale_that_fits(c.asked, c.work_width, c.work_height), c.scale)
+            << c.asked << " on " << c.work_width << "x" << c.work_height;
+}
+
 // F11 acts once per press however long it is held, and a tap between two looks still acts;
 // only a release arms the next press.
 TEST(FullscreenKey, APressActsOnceAndTheReleaseArmsTheNext)
