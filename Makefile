@@ -10,6 +10,12 @@
 #                and pondrel fuzzers (clang, sanitizers) for SOAK_SECONDS each, and the
 #                sanitized soak of the whole game for SOAK_FRAMES frames of play
 # make bench:    every measured figure beside its baseline (scripts/measure-all.sh)
+# make format:   formats every C++ file with .clang-format; make format-check only checks
+# make lint:     clang-tidy (.clang-tidy's checks) over the game, its tests and tools; for
+#                engineers before they commit, not part of make test (it takes minutes)
+#
+# CMAKE_OPTIONS is handed to every configuring cmake, e.g. a build with the sanitizers:
+#   make test BUILD_DIR=build-asan CMAKE_OPTIONS=-DQUINDLE_SANITIZE=address,undefined
 BUILD_DIR ?= build
 PACKAGE_DIR ?= build-package
 BUILD_TYPE ?= RelWithDebInfo
@@ -19,6 +25,7 @@ SOAK_FRAMES ?= 1000000
 SOAK_SEED ?= 1
 LONG_PLAY_MINUTES ?= 30
 PREFIX ?= /usr/local
+CMAKE_OPTIONS ?=
 JOBS ?= $(shell nproc)
 # Tests run three to a core: most of the end-to-end and sound-device tests spend their time
 # waiting on the game's real-time play, not computing; at two to a core the processor idled
@@ -29,7 +36,8 @@ TEST_JOBS ?= $(shell echo $$(($(JOBS) * 3)))
 # before keeps the generator it was made with.
 generator = $(if $(wildcard $(1)/CMakeCache.txt),,-G Ninja)
 
-.PHONY: all deps test-deps package-deps build build-with-tests run test bench install package screenshots soak clean
+.PHONY: all deps test-deps package-deps build build-with-tests run test bench install package screenshots soak \
+        format format-check lint clean
 
 all: build
 
@@ -43,11 +51,13 @@ package-deps:
 	@scripts/install-deps.sh --package
 
 build: deps
-	cmake -S . -B $(BUILD_DIR) $(call generator,$(BUILD_DIR)) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DQUINDLE_BUILD_TESTS=OFF
+	cmake -S . -B $(BUILD_DIR) $(call generator,$(BUILD_DIR)) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DQUINDLE_BUILD_TESTS=OFF \
+	      $(CMAKE_OPTIONS)
 	cmake --build $(BUILD_DIR) -j$(JOBS)
 
 build-with-tests: test-deps
-	cmake -S . -B $(BUILD_DIR) $(call generator,$(BUILD_DIR)) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DQUINDLE_BUILD_TESTS=ON
+	cmake -S . -B $(BUILD_DIR) $(call generator,$(BUILD_DIR)) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DQUINDLE_BUILD_TESTS=ON \
+	      $(CMAKE_OPTIONS)
 	cmake --build $(BUILD_DIR) -j$(JOBS)
 
 run: build
@@ -65,13 +75,14 @@ install: build
 # Debian keeps games in /usr/games; the game finds its data in /usr/share/quindle from there.
 package: package-deps
 	cmake -S . -B $(PACKAGE_DIR) $(call generator,$(PACKAGE_DIR)) -DCMAKE_BUILD_TYPE=Release -DQUINDLE_BUILD_TESTS=OFF \
-	      -DCMAKE_INSTALL_BINDIR=games
+	      -DCMAKE_INSTALL_BINDIR=games $(CMAKE_OPTIONS)
 	cmake --build $(PACKAGE_DIR) -j$(JOBS)
 	cd $(PACKAGE_DIR) && cpack -G DEB
 
 # The screenshot generator is built with the tests: it borrows their silent clock and sound.
 screenshots: test-deps
-	cmake -S . -B $(BUILD_DIR) $(call generator,$(BUILD_DIR)) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DQUINDLE_BUILD_TESTS=ON
+	cmake -S . -B $(BUILD_DIR) $(call generator,$(BUILD_DIR)) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DQUINDLE_BUILD_TESTS=ON \
+	      $(CMAKE_OPTIONS)
 	cmake --build $(BUILD_DIR) -j$(JOBS) --target screenshots
 
 # New finds go to $(SOAK_DIR)/fuzz/data_file and .../pondrel; small useful ones are worth
@@ -79,7 +90,7 @@ screenshots: test-deps
 soak: test-deps
 	$(MAKE) build-with-tests && scripts/long-play.sh $(BUILD_DIR) $(LONG_PLAY_MINUTES)
 	CC=clang CXX=clang++ cmake -S . -B $(SOAK_DIR) $(call generator,$(SOAK_DIR)) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-	    -DQUINDLE_FUZZ=ON -DQUINDLE_BUILD_TESTS=OFF
+	    -DQUINDLE_FUZZ=ON -DQUINDLE_BUILD_TESTS=OFF $(CMAKE_OPTIONS)
 	cmake --build $(SOAK_DIR) -j$(JOBS) --target data_file_fuzz
 	mkdir -p $(SOAK_DIR)/fuzz/data_file $(SOAK_DIR)/fuzz/seeds
 	cp $(SOAK_DIR)/quindle.dat $(SOAK_DIR)/fuzz/seeds/
@@ -89,6 +100,16 @@ soak: test-deps
 	cmake --build $(SOAK_DIR) -j$(JOBS) --target pondrel_fuzz quindle_soak
 	mkdir -p $(SOAK_DIR)/fuzz/pondrel && cd $(SOAK_DIR)/fuzz && ../tests/fuzz/pondrel_fuzz -max_total_time=$(SOAK_SECONDS) pondrel $(CURDIR)/tests/fuzz/corpus/pondrel
 	$(SOAK_DIR)/tests/soak/quindle_soak $(SOAK_FRAMES) $(SOAK_SEED)
+
+format: test-deps
+	tools/format.sh
+
+format-check: test-deps
+	tools/format.sh --check
+
+# clang-tidy reads the compile commands of a build with the tests (and its generated headers).
+lint: build-with-tests
+	tools/lint.sh $(BUILD_DIR) $(JOBS)
 
 clean:
 	rm -rf $(BUILD_DIR) $(PACKAGE_DIR) $(SOAK_DIR)
