@@ -5,7 +5,8 @@
 #   lint.sh BUILD_DIR [JOBS]
 #
 # BUILD_DIR is a build configured with the tests and built (clang-tidy reads its compile
-# commands and the headers it generates). The compile commands are gcc's: what clang cannot
+# commands and the headers it generates). Each file takes the .clang-tidy nearest to it
+# (bench/ has its own). The compile commands are gcc's: what clang cannot
 # take from them (gcc's precompiled header and its own warning options) is left out of a copy
 # in BUILD_DIR/lint/.
 set -euo pipefail
@@ -22,6 +23,8 @@ for tool in clang-tidy run-clang-tidy; do
 done
 
 mkdir -p "$build/lint"
+# Unity batches live in the build folder: clang-tidy finds its settings there too.
+cp "$source_dir/.clang-tidy" "$build/.clang-tidy"
 python3 - "$build/compile_commands.json" "$build/lint/compile_commands.json" <<'PY'
 import json
 import re
@@ -48,6 +51,7 @@ PY
 
 cd "$source_dir"
 # Unity builds compile several test files as one; the header filter lets their findings through.
-run-clang-tidy -quiet -p "$build/lint" -j "$jobs" -config="$(cat "$source_dir/.clang-tidy")" \
+run-clang-tidy -quiet -p "$build/lint" -j "$jobs" \
   -header-filter="^$source_dir/(src|tests|bench|tools)/" \
-  "^($source_dir/(src|tests|bench|tools)/|$build/.*/Unity/)"
+  "^($source_dir/(src|tests|bench|tools)/|$build/.*/Unity/)" |
+  sed -E '/^clang-tidy(-[0-9]+)? /d; /^[0-9]+ warnings? generated\.$/d'

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <system_error>
 #include <utility>
 
 #include "quindle.h"
@@ -373,7 +374,7 @@ std::string check_objects(cursor file, checked_data_file& record, std::size_t& b
         std::vector<unsigned char> expanded;
         const unsigned char* body = nullptr;
         std::size_t size = 0;
-        const std::string unreadable = read_object(file, kind, expanded, body, size, budget);
+        std::string unreadable = read_object(file, kind, expanded, body, size, budget);
         if (!unreadable.empty())
             return unreadable;
         if (kind == DAT_INFO_KIND)
@@ -381,7 +382,7 @@ std::string check_objects(cursor file, checked_data_file& record, std::size_t& b
         if (game_object == GAME_OBJECT_COUNT)
             return "it is not the game's data file: it holds more than the game's " +
                    std::to_string(GAME_OBJECT_COUNT) + " objects";
-        const std::string wrong = check_game_object(game_objects[game_object], kind, body, size);
+        std::string wrong = check_game_object(game_objects[game_object], kind, body, size);
         if (!wrong.empty())
             return wrong;
         if (!expanded.empty())
@@ -476,7 +477,7 @@ std::string check_data_file_bytes(std::vector<unsigned char> bytes, checked_data
         record.bytes = std::move(whole);
         file = cursor(record.bytes.data(), record.bytes.size());
     }
-    const std::string wrong = check_objects(file, record, budget);
+    std::string wrong = check_objects(file, record, budget);
     if (wrong.empty())
         checked = std::move(record);
     return wrong;
@@ -488,12 +489,12 @@ std::string check_data_file(const std::string& path, checked_data_file& checked)
     // Not blocking, so that a pipe in its place is refused rather than waited on.
     const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
     if (fd < 0)
-        return "cannot read the data file " + path + ": " + std::strerror(errno);
+        return "cannot read the data file " + path + ": " + std::generic_category().message(errno);
     struct stat info;
     std::vector<unsigned char> bytes;
     std::string wrong;
     if (fstat(fd, &info) != 0)
-        wrong = "cannot read the data file " + path + ": " + std::strerror(errno);
+        wrong = "cannot read the data file " + path + ": " + std::generic_category().message(errno);
     else if (S_ISDIR(info.st_mode))
         wrong = named + "is a folder, not a file";
     else if (!S_ISREG(info.st_mode))
@@ -501,7 +502,7 @@ std::string check_data_file(const std::string& path, checked_data_file& checked)
     else if (const int error = read_data_file_bytes(fd, bytes); error == EFBIG)
         wrong = named + "is far too large to be the game's data file";
     else if (error != 0)
-        wrong = "cannot read the data file " + path + ": " + std::strerror(error);
+        wrong = "cannot read the data file " + path + ": " + std::generic_category().message(error);
     close(fd);
     if (!wrong.empty())
         return wrong;

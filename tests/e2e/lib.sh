@@ -245,8 +245,8 @@ game_ended() {
   ! game_running
 }
 
-# Plays on a while from the start of level 1: walks right with $1 jumps a quarter of a second
-# apart (up the steps, and maybe into the pit). Where it ends does not matter to its callers.
+# Plays on a while on level 1: walks right with $1 jumps a quarter of a second apart, up the
+# steps and, most times, into the pit. Timed, not awaited: for play whose route is not checked.
 play_a_while() {
   xdotool keydown Right
   for _ in $(seq "$1"); do
