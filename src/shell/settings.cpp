@@ -12,6 +12,7 @@
 #include <cstring>
 #include <map>
 #include <set>
+#include <system_error>
 #include <strings.h>
 
 namespace {
@@ -348,7 +349,8 @@ void read_settings_file(const std::string& path, bool missing_is_normal, setting
     int error = 0;
     if (!read_whole_file(path, text, error)) {
         if (!(missing_is_normal && cannot_be_seen(path, error)))
-            complaints.push_back("quindle: " + path + ": cannot read it (" + std::strerror(error) +
+            complaints.push_back("quindle: " + path + ": cannot read it (" +
+                                 std::generic_category().message(error) +
                                  "); using the default settings");
         return;
     }
