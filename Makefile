@@ -12,6 +12,12 @@
 # make bench:    every measured figure beside its baseline (scripts/measure-all.sh)
 # make fuzz:     the data file, pondrel, recording and settings fuzzers (clang, sanitizers) for
 #                FUZZ_SECONDS each (60 when not given); not part of make test
+# make format:   formats every C++ file with .clang-format; make format-check only checks
+# make lint:     clang-tidy (.clang-tidy's checks) over the game, its tests and tools; for
+#                engineers before they commit, not part of make test (it takes minutes)
+#
+# CMAKE_OPTIONS is handed to every configuring cmake, e.g. a build with the sanitizers:
+#   make test BUILD_DIR=build-asan CMAKE_OPTIONS=-DQUINDLE_SANITIZE=address,undefined
 BUILD_DIR ?= build
 PACKAGE_DIR ?= build-package
 BUILD_TYPE ?= RelWithDebInfo
@@ -23,6 +29,7 @@ SOAK_FRAMES ?= 1000000
 SOAK_SEED ?= 1
 LONG_PLAY_MINUTES ?= 30
 PREFIX ?= /usr/local
+CMAKE_OPTIONS ?=
 JOBS ?= $(shell nproc)
 # Tests run three to a core: most of the end-to-end and sound-device tests spend their time
 # waiting on the game's real-time play, not computing; at two to a core the processor idled
@@ -33,7 +40,8 @@ TEST_JOBS ?= $(shell echo $$(($(JOBS) * 3)))
 # before keeps the generator it was made with.
 generator = $(if $(wildcard $(1)/CMakeCache.txt),,-G Ninja)
 
-.PHONY: all deps test-deps package-deps build build-with-tests run test bench install package screenshots soak fuzz clean
+.PHONY: all deps test-deps package-deps build build-with-tests run test bench install package screenshots soak \
+        fuzz format format-check lint clean
 
 all: build
 
@@ -47,11 +55,13 @@ package-deps:
 	@scripts/install-deps.sh --package
 
 build: deps
-	cmake -S . -B $(BUILD_DIR) $(call generator,$(BUILD_DIR)) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DQUINDLE_BUILD_TESTS=OFF
+	cmake -S . -B $(BUILD_DIR) $(call generator,$(BUILD_DIR)) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DQUINDLE_BUILD_TESTS=OFF \
+	      $(CMAKE_OPTIONS)
 	cmake --build $(BUILD_DIR) -j$(JOBS)
 
 build-with-tests: test-deps
-	cmake -S . -B $(BUILD_DIR) $(call generator,$(BUILD_DIR)) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DQUINDLE_BUILD_TESTS=ON
+	cmake -S . -B $(BUILD_DIR) $(call generator,$(BUILD_DIR)) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DQUINDLE_BUILD_TESTS=ON \
+	      $(CMAKE_OPTIONS)
 	cmake --build $(BUILD_DIR) -j$(JOBS)
 
 run: build
@@ -69,13 +79,14 @@ install: build
 # Debian keeps games in /usr/games; the game finds its data in /usr/share/quindle from there.
 package: package-deps
 	cmake -S . -B $(PACKAGE_DIR) $(call generator,$(PACKAGE_DIR)) -DCMAKE_BUILD_TYPE=Release -DQUINDLE_BUILD_TESTS=OFF \
-	      -DCMAKE_INSTALL_BINDIR=games
+	      -DCMAKE_INSTALL_BINDIR=games $(CMAKE_OPTIONS)
 	cmake --build $(PACKAGE_DIR) -j$(JOBS)
 	cd $(PACKAGE_DIR) && cpack -G DEB
 
 # The screenshot generator is built with the tests: it borrows their silent clock and sound.
 screenshots: test-deps
-	cmake -S . -B $(BUILD_DIR) $(call generator,$(BUILD_DIR)) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DQUINDLE_BUILD_TESTS=ON
+	cmake -S . -B $(BUILD_DIR) $(call generator,$(BUILD_DIR)) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DQUINDLE_BUILD_TESTS=ON \
+	      $(CMAKE_OPTIONS)
 	cmake --build $(BUILD_DIR) -j$(JOBS) --target screenshots
 
 # New finds go to $(SOAK_DIR)/fuzz/data_file, .../settings and .../pondrel; small useful ones are worth
@@ -83,7 +94,7 @@ screenshots: test-deps
 soak: test-deps
 	$(MAKE) build-with-tests && scripts/long-play.sh $(BUILD_DIR) $(LONG_PLAY_MINUTES)
 	CC=clang CXX=clang++ cmake -S . -B $(SOAK_DIR) $(call generator,$(SOAK_DIR)) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-	    -DQUINDLE_FUZZ=ON -DQUINDLE_BUILD_TESTS=OFF
+	    -DQUINDLE_FUZZ=ON -DQUINDLE_BUILD_TESTS=OFF $(CMAKE_OPTIONS)
 	cmake --build $(SOAK_DIR) -j$(JOBS) --target data_file_fuzz
 	mkdir -p $(SOAK_DIR)/fuzz/data_file $(SOAK_DIR)/fuzz/seeds
 	cp $(SOAK_DIR)/quindle.dat $(SOAK_DIR)/fuzz/seeds/
@@ -116,6 +127,16 @@ fuzz: test-deps
 	cd $(FUZZ_DIR)/fuzz && ../tests/fuzz/settings_fuzz -max_total_time=$(FUZZ_SECONDS) \
 	    -max_len=70000 -timeout=5 -rss_limit_mb=2048 \
 	    settings $(CURDIR)/tests/fuzz/corpus/settings
+
+format: test-deps
+	tools/format.sh
+
+format-check: test-deps
+	tools/format.sh --check
+
+# clang-tidy reads the compile commands of a build with the tests (and its generated headers).
+lint: build-with-tests
+	tools/lint.sh $(BUILD_DIR) $(JOBS)
 
 clean:
 	rm -rf $(BUILD_DIR) $(PACKAGE_DIR) $(SOAK_DIR) $(FUZZ_DIR)

@@ -16,7 +16,7 @@ test_tools=(
   libgtest-dev libbenchmark-dev python3-numpy libpng-dev libxext-dev
   xvfb xauth xdotool x11-utils x11-xserver-utils openbox icewm fluxbox ffmpeg
   lintian appstream desktop-file-utils
-  clang libclang-rt-14-dev
+  clang libclang-rt-14-dev clang-format clang-tidy
   linux-perf
 )
 

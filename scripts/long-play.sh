@@ -39,7 +39,7 @@ key_storm() {
 # Walks left to the start's wall, then climbs the steps to the right and drops into the pit.
 fall_from_the_wall() {
   hold_key Left 1
-  fall_into_the_pit 16
+  play_a_while 16
   sleep 3  # the fall's delays, then the next intro card
 }
 

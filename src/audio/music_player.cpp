@@ -94,7 +94,9 @@ void music_close()
 
 void music_set_volume(float volume)
 {
+    // A volume is never negative, where adding a half would round the wrong way.
     if (player.playback)
+        // NOLINTNEXTLINE(bugprone-incorrect-roundings)
         player.playback->set_volume(std::clamp(static_cast<int>(volume * 255.0f + 0.5f), 0, 255));
 }
 

@@ -101,6 +101,8 @@ command_line read_command_line(int argc, char** argv)
     opterr = 0;
     int found = 0;
     int scale = 0;
+    // Read once, before any other thread starts.
+    // NOLINTNEXTLINE(concurrency-mt-unsafe)
     while ((found = getopt_long(argc, argv, SHORT_OPTIONS, OPTIONS, nullptr)) != -1) {
         switch (found) {
         case 'h':

@@ -51,7 +51,9 @@ void blit_each_block(BITMAP* out, BITMAP* block, int x, int y, int count)
 // The fill and the masked pictures are built twice on x86-64, once for AVX2 and once for any
 // processor; the better one for the machine is chosen when the game starts. The fill stores
 // eight pixels at a time there; the masked loops keep four, in the shorter AVX encoding.
-#if defined(__x86_64__)
+// Only gcc's clones are callable from other files: clang 14 names the chooser apart from the
+// function, and calls from elsewhere find nothing to link to, so clang builds one version.
+#if defined(__x86_64__) && !defined(__clang__)
 #define BUILT_FOR_WIDER_VECTORS __attribute__((target_clones("avx2", "default")))
 #else
 #define BUILT_FOR_WIDER_VECTORS

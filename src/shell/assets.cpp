@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <system_error>
 
 #include "quindle.h"
 #include "shell/data_file_check.h"
@@ -79,7 +80,7 @@ bool load_assets(asset_catalogue& a, const checked_data_file& checked, std::stri
     DATAFILE* data = build_datafile(checked);
     if (!data) {
         why = "cannot load the data file " + checked.path + ": " +
-              std::strerror(errno ? errno : ENOMEM);
+              std::generic_category().message(errno ? errno : ENOMEM);
         return false;
     }
     a.gamedata = data;

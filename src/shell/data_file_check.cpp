@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <system_error>
 #include <utility>
 
 #include "quindle.h"
@@ -373,7 +374,7 @@ std::string check_objects(cursor file, checked_data_file& record, std::size_t& b
         std::vector<unsigned char> expanded;
         const unsigned char* body = nullptr;
         std::size_t size = 0;
-        const std::string unreadable = read_object(file, kind, expanded, body, size, budget);
+        std::string unreadable = read_object(file, kind, expanded, body, size, budget);
         if (!unreadable.empty())
             return unreadable;
         if (kind == DAT_INFO_KIND)
@@ -381,7 +382,7 @@ std::string check_objects(cursor file, checked_data_file& record, std::size_t& b
         if (game_object == GAME_OBJECT_COUNT)
             return "it is not the game's data file: it holds more than the game's " +
                    std::to_string(GAME_OBJECT_COUNT) + " objects";
-        const std::string wrong = check_game_object(game_objects[game_object], kind, body, size);
+        std::string wrong = check_game_object(game_objects[game_object], kind, body, size);
         if (!wrong.empty())
             return wrong;
         if (!expanded.empty())
@@ -446,7 +447,7 @@ std::string check_data_file_bytes(std::vector<unsigned char> bytes, checked_data
         record.bytes = std::move(whole);
         file = cursor(record.bytes.data(), record.bytes.size());
     }
-    const std::string wrong = check_objects(file, record, budget);
+    std::string wrong = check_objects(file, record, budget);
     if (wrong.empty())
         checked = std::move(record);
     return wrong;
@@ -468,7 +469,7 @@ std::string check_data_file(const std::string& path, checked_data_file& checked)
         return named + "is far too large to be the game's data file";
     case file_read::trouble::cannot_open:
     case file_read::trouble::cannot_read:
-        return "cannot read the data file " + path + ": " + std::strerror(outcome.error);
+        return "cannot read the data file " + path + ": " + std::generic_category().message(outcome.error);
     }
     const std::string wrong = check_data_file_bytes(std::move(bytes), checked);
     if (!wrong.empty())

@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
+#include <system_error>
 
 namespace {
 
@@ -115,5 +116,5 @@ std::string why_unread(const file_read& outcome, std::size_t size_limit)
     case trouble::cannot_read:
         break;
     }
-    return std::strerror(outcome.error);
+    return std::generic_category().message(outcome.error);
 }

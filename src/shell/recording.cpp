@@ -14,6 +14,7 @@
 #include <ctime>
 #include <memory>
 #include <new>
+#include <system_error>
 
 #include "shell/callbacks.h"
 #include "shell/ending_watch.h"
@@ -23,7 +24,7 @@ namespace {
 
 std::string system_error(int error)
 {
-    return std::strerror(error);
+    return std::generic_category().message(error);
 }
 
 bool all_digits(const std::string& text)

@@ -13,6 +13,7 @@
 #include <map>
 #include <set>
 #include <sstream>
+#include <system_error>
 #include <strings.h>
 
 #include "shell/file_reader.h"

@@ -97,6 +97,7 @@ TEST_F(device_playback, a_repeating_tune_plays_its_rendered_pass_again_and_again
     const std::vector<std::int16_t> later(three.begin() + static_cast<long>(pass.size()),
                                           three.begin() + static_cast<long>(2 * pass.size()));
     std::vector<std::uint16_t> later_unsigned;
+    later_unsigned.reserve(later.size());
     for (const std::int16_t value : later)
         later_unsigned.push_back(static_cast<std::uint16_t>(value ^ 0x8000));
     ASSERT_LT(correlation(pass, later_unsigned, 0), 0.99)

@@ -19,6 +19,8 @@ file_sound_device::file_sound_device(const std::string& target)
     written_ = capturing_ ? folder_ + "/capture.raw" : target;
     std::ofstream(config_) << "pcm.!default { type file; slave.pcm \"null\"; file \"" << written_
                            << "\"; format \"raw\" }\n";
+    // Set before the sound's threads start.
+    // NOLINTNEXTLINE(concurrency-mt-unsafe)
     setenv("ALSA_CONFIG_PATH", ("/usr/share/alsa/alsa.conf:" + config_).c_str(), 1);
 }
 

@@ -113,6 +113,8 @@ void open_the_player_with_no_room_for_its_thread()
     music_start(0);
     const bool silent = music_tune_frames() == 0 && music_stop() == 0;
     music_close();
+    // The forked child ends here, its one thread done with the player.
+    // NOLINTNEXTLINE(concurrency-mt-unsafe)
     std::exit(silent ? 0 : 1);
 }
 

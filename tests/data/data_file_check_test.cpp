@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <array>
 #include <cstdint>
 #include <cstring>
 #include <dirent.h>
@@ -475,10 +476,10 @@ tiny_object sound_of_share(double share, bool packed)
 
 bytes with_sounds(const std::vector<tiny_object>& sounds)
 {
-    const int places[] = {JUMP, LAND, WIN};
+    const std::array<int, 3> places = {JUMP, LAND, WIN};
     std::vector<tiny_object> objects = tiny_objects();
     for (std::size_t i = 0; i < sounds.size(); i++)
-        objects[places[i]] = sounds[i];
+        objects[places.at(i)] = sounds[i];
     return data_file_of(objects);
 }
 

@@ -245,34 +245,65 @@ game_ended() {
   ! game_running
 }
 
-# On level 1: climbs the steps right of the start and drops into the pit beyond them, with
-# `$1` jumps (12 from the start).
-fall_into_the_pit() {
+# Plays on a while on level 1: walks right with $1 jumps a quarter of a second apart, up the
+# steps and, most times, into the pit. Timed, not awaited: for play whose route is not checked.
+play_a_while() {
   xdotool keydown Right
-  for _ in $(seq "${1:-12}"); do
+  for _ in $(seq "$1"); do
     press_key x
-    # The route depends on this rhythm of jumps: it is timed, not awaited.
     sleep 0.25
   done
   xdotool keyup Right
 }
 
-# On level 1 in window $1, from the start of an attempt: falls into the pit until the
-# game-over card shows (screenshot "card"). The jumps are timed, and on a busy machine one try
-# may stop short of the pit (it then walks on and jumps from where it stands) or fall twice,
-# so the falls are not counted: the card after the last life is what is awaited.
-fall_until_the_card() {
-  wait_until 15 "the pondrel on the ground at the start of level 1" pondrel_at_start "$1" start
-  for _ in $(seq 8); do
-    shows_render "$1" card gameover 2>/dev/null && return 0
-    fall_into_the_pit
-    holds_within 10 pondrel_at_start_or_card "$1" || true
-  done
-  shows_render "$1" card gameover || fail "no game-over card after 8 tries at the pit (see start.png and card.png)"
+# Level 1's steps right of the start: the top one, three tiles above the ground, is the pit's
+# edge.
+TILE=40
+STEPS_TO_THE_PIT=3
+
+# On level 1 in window $1, with the pondrel standing on the ground at y $2: walks right, up the
+# steps and off the top one into the pit, until level 1 is no longer shown (the card after the
+# fall). Each jump is pressed when the screen shows the pondrel standing below the top step, so
+# the route waits on what the game shows, not on a rhythm of presses: however slow the machine,
+# the pondrel lands on a step or against one and jumps again. Stopped early (a cloud over the
+# sky's corner), it goes on from where the pondrel stands when called again.
+fall_into_the_pit() {
+  xdotool keydown Right
+  holds_within 20 fell_on_the_way "$1" "$2" || true
+  xdotool keyup Right
 }
 
-pondrel_at_start_or_card() {
-  pondrel_at_start "$1" start || shows_render "$1" card gameover 2>/dev/null
+# One look at the route to the pit in window $1 (the ground at y $2): succeeds once level 1 is
+# no longer shown; jumps while the pondrel stands below the top step. A look that finds no
+# pondrel (behind a bush, or fallen out of sight) only waits for the next.
+fell_on_the_way() {
+  shows_level_1 || return 0
+  screenshot "$1" route || return 1
+  local pose y
+  read -r pose _ y _ <<<"$(find_pondrel route)"
+  echo "$(now_us) $pose $y" >>"$ARTIFACTS/route-poses.txt"
+  [[ -n "$pose" && "$pose" != PONDREL_JUMP ]] && (( y > $2 - STEPS_TO_THE_PIT * TILE )) &&
+    press_key x
+  return 1
+}
+
+# On level 1 in window $1, from the start of an attempt: falls into the pit until the
+# game-over card shows (screenshot "card"). The falls are awaited, not counted: the card after
+# the last life is what is awaited.
+fall_until_the_card() {
+  wait_until 15 "the pondrel on the ground at the start of level 1" pondrel_at_start "$1" start
+  local ground
+  read -r _ _ ground _ <<<"$(find_pondrel start)"
+  for _ in $(seq 8); do
+    shows_render "$1" card gameover 2>/dev/null && return 0
+    holds_within 10 in_level_1_or_card "$1" || continue
+    shows_level_1 && fall_into_the_pit "$1" "$ground"
+  done
+  shows_render "$1" card gameover || fail "no game-over card after 8 tries at the pit (see start.png, route-poses.txt and card.png)"
+}
+
+in_level_1_or_card() {
+  shows_level_1 || shows_render "$1" card gameover 2>/dev/null
 }
 
 # Whether window $1 shows the pondrel on the ground at the start of level 1, awake or not

@@ -12,7 +12,7 @@ window=$(wait_for_window)
 focus_window "$window"
 wait_for_stderr_line "$LINE" 10 || fail "no word of the failed device: $(cat "$ARTIFACTS/stderr")"
 press_key Return
-fall_into_the_pit 4   # effects and the level tune, all meeting the dropped device
+play_a_while 4   # effects and the level tune, all meeting the dropped device
 close_game_within 3
 [[ "$GAME_STATUS" == 0 ]] || fail "the game ended with status $GAME_STATUS"
 [[ "$(cat "$ARTIFACTS/stderr")" == "$LINE" ]] || fail "expected that one line on stderr, got $(wc -l <"$ARTIFACTS/stderr") lines: $(sort "$ARTIFACTS/stderr" | uniq -c)"

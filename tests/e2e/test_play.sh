@@ -25,10 +25,16 @@ read -r pose x2 y2 facing <<<"$(find_pondrel walked)"
 (( $(pixels_changed level1 walked) > 5000 )) || fail "the view did not follow the pondrel"
 [[ "$x2" == 400 ]] || fail "the view should follow a walking pondrel at screen x 400; it is at $x2"
 
-# Caught in the air a moment into a held jump.
+# Caught in the air during a held jump: the first screen that shows the jump picture above
+# the ground.
+off_the_ground() {
+  screenshot "$window" jumping
+  local pose y
+  read -r pose _ y _ <<<"$(find_pondrel jumping)"
+  [[ "$pose" == PONDREL_JUMP ]] && (( y < y2 ))
+}
 xdotool keydown x
-sleep 0.2
-screenshot "$window" jumping
+holds_within 5 off_the_ground || true
 xdotool keyup x
 read -r pose _ y3 _ <<<"$(find_pondrel jumping)"
 [[ "$pose" == PONDREL_JUMP ]] || fail "expected the jump picture in the air; saw '$pose'"

@@ -12,7 +12,7 @@ window=$(wait_for_window)
 focus_window "$window"
 press_key Return
 wait_for_stderr_line "$LINE" 20 || fail "no word of the tune's memory: $(cat "$ARTIFACTS/stderr")"
-fall_into_the_pit 4   # play on a while with the level tune silent
+play_a_while 4   # play on a while with the level tune silent
 kill -0 "$GAME_PID" 2>/dev/null || fail "the game ended: $(cat "$ARTIFACTS/stderr")"
 close_game_within 3
 [[ "$GAME_STATUS" == 0 ]] || fail "the game ended with status $GAME_STATUS"

@@ -107,6 +107,7 @@ std::vector<long> best_envelope_offsets(const tune& t, const float* window)
         }
     }
     std::vector<long> offsets;
+    offsets.reserve(best.size());
     for (const auto& b : best)
         offsets.push_back(b.second);
     return offsets;

@@ -1,7 +1,6 @@
 #include "unit/audio/tiny_module.h"
 
 #include <algorithm>
-#include <cstring>
 
 namespace {
 
@@ -30,9 +29,9 @@ void put_cell(unsigned char* cell, int instrument, int period, int effect, int p
 
 void write_header(unsigned char* m, int orders)
 {
-    std::memcpy(m, "quindle test tune", 17);
+    std::copy_n("quindle test tune", 17, m);
     unsigned char* instrument = m + 20;
-    std::memcpy(instrument, "square", 6);
+    std::copy_n("square", 6, instrument);
     put_big_endian_word(instrument + 22, WAVE_BYTES / 2);  // length in words
     instrument[25] = 48;                                   // volume
     put_big_endian_word(instrument + 26, 0);               // loop start
@@ -43,7 +42,7 @@ void write_header(unsigned char* m, int orders)
     m[951] = 127;
     for (int i = 0; i < orders; ++i)
         m[952 + i] = static_cast<unsigned char>(i);
-    std::memcpy(m + 1080, "M.K.", 4);
+    std::copy_n("M.K.", 4, m + 1080);
 }
 
 void write_pattern(unsigned char* pattern, int index, const module_shape& shape)
@@ -105,7 +104,7 @@ std::vector<unsigned char> make_s3m_test_module(int rows, int ticks_per_row, int
     const int wave_at = (PATTERN_AT + static_cast<int>(pattern.size()) + 15) / 16 * 16;
     std::vector<unsigned char> m(wave_at + WAVE_BYTES);
 
-    std::memcpy(m.data(), "quindle test tune", 17);
+    std::copy_n("quindle test tune", 17, m.data());
     m[0x1C] = 0x1A;
     m[0x1D] = 16;                          // a Scream Tracker 3 module
     put_little_endian_word(&m[0x20], ORDERS);
@@ -113,7 +112,7 @@ std::vector<unsigned char> make_s3m_test_module(int rows, int ticks_per_row, int
     put_little_endian_word(&m[0x24], 1);   // patterns
     put_little_endian_word(&m[0x28], 0x1320);
     put_little_endian_word(&m[0x2A], 2);   // unsigned sample data
-    std::memcpy(&m[0x2C], "SCRM", 4);
+    std::copy_n("SCRM", 4, &m[0x2C]);
     m[0x30] = 64;                          // global volume
     m[0x31] = static_cast<unsigned char>(ticks_per_row);
     m[0x32] = static_cast<unsigned char>(beats_per_minute);
@@ -133,7 +132,7 @@ std::vector<unsigned char> make_s3m_test_module(int rows, int ticks_per_row, int
     instrument[0x1C] = 48;                 // volume
     instrument[0x1F] = 1;                  // looped
     put_little_endian_word(instrument + 0x20, 8363);
-    std::memcpy(instrument + 0x4C, "SCRS", 4);
+    std::copy_n("SCRS", 4, instrument + 0x4C);
 
     std::copy(pattern.begin(), pattern.end(), m.begin() + PATTERN_AT);
     for (int i = 0; i < WAVE_BYTES; ++i)

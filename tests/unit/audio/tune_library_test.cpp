@@ -109,6 +109,8 @@ TEST(tune_library, finds_a_tune_read_before_by_its_bytes_wherever_they_lie)
 {
     tune_library library(RATE);
     const std::vector<unsigned char> first = make_test_module({1, 16, 2});
+    // The same bytes at another address: a copy on purpose.
+    // NOLINTNEXTLINE(performance-unnecessary-copy-initialization)
     const std::vector<unsigned char> copy = first;
     const std::vector<unsigned char> second = make_test_module({2, 10, 1});
 

@@ -42,13 +42,17 @@ protected:
     std::unique_ptr<game> g = std::make_unique<game>();
 };
 
-// The fixture pictures' colours, made once the colour depth is set.
-#define PONDREL makecol(230, 120, 40)
-#define PONDREL_JUMP makecol(240, 140, 60)
-#define PONDREL_DUCK makecol(200, 100, 20)
-#define FLOWER makecol(230, 60, 160)
-#define CARROT makecol(250, 130, 0)
-#define WHITE makecol(255, 255, 255)
+// The fixture pictures' colours, asked for once the colour depth is set.
+struct fixture_colour {
+    int r, g, b;
+    int shown() const { return makecol(r, g, b); }
+};
+constexpr fixture_colour pondrel_standing{230, 120, 40};
+constexpr fixture_colour pondrel_jumping{240, 140, 60};
+constexpr fixture_colour pondrel_ducking{200, 100, 20};
+constexpr fixture_colour flower_colour{230, 60, 160};
+constexpr fixture_colour carrot_colour{250, 130, 0};
+constexpr fixture_colour text_white{255, 255, 255};
 
 }  // namespace
 
@@ -117,8 +121,8 @@ TEST_F(FrameTest, MovesFirstThenTheCameraThenDraws)
     const int x = g->attempt.pondrel_x + g->screenscroll_h;
     ASSERT_GT(g->attempt.pondrel_y, 100) << "the pondrel fell";
     ASSERT_LT(g->screenscroll_h, 0) << "the camera followed";
-    EXPECT_EQ(shown(x + 22, g->attempt.pondrel_y + 24), PONDREL_JUMP);
-    EXPECT_NE(shown(x + 22, 100), PONDREL_JUMP) << "drawn before it moved";
+    EXPECT_EQ(shown(x + 22, g->attempt.pondrel_y + 24), pondrel_jumping.shown());
+    EXPECT_NE(shown(x + 22, 100), pondrel_jumping.shown()) << "drawn before it moved";
 }
 
 // Flowers stand in front of the pondrel; a carrot taken in a frame is still shown in it, and
@@ -133,9 +137,10 @@ TEST_F(FrameTest, DrawsFlowersInFrontAndTakesPickupsAfterTheDrawing)
 
     play_frame(*g, controls{});
     const int top = g->attempt.pondrel_y;
-    EXPECT_EQ(shown((column + 1) * TILE_SIZE + 5, top + 24), FLOWER) << "flower over the pondrel";
-    EXPECT_EQ(shown(column * TILE_SIZE + 25, top + 24), PONDREL);
-    EXPECT_EQ(shown(column * TILE_SIZE + 5, 13 * TILE_SIZE - 20), CARROT)
+    EXPECT_EQ(shown((column + 1) * TILE_SIZE + 5, top + 24), flower_colour.shown())
+        << "flower over the pondrel";
+    EXPECT_EQ(shown(column * TILE_SIZE + 25, top + 24), pondrel_standing.shown());
+    EXPECT_EQ(shown(column * TILE_SIZE + 5, 13 * TILE_SIZE - 20), carrot_colour.shown())
         << "the carrot is shown in the frame that takes it";
     EXPECT_EQ(g->run.lives, lives + 1);
     EXPECT_EQ(g->run.score_timer, 1) << "the counters ran";
@@ -145,13 +150,14 @@ TEST_F(FrameTest, DrawsFlowersInFrontAndTakesPickupsAfterTheDrawing)
         // The notice stands 20 pixels above the carrot's cell, over the pondrel's head.
         for (int y = 13 * TILE_SIZE - 40; y < 13 * TILE_SIZE - 8; y++)
             for (int x = 0; x < SCREENWIDTH; x++)
-                count += shown(x, y) == WHITE;
+                count += shown(x, y) == text_white.shown();
         return count;
     };
     EXPECT_EQ(white_pixels(), 0) << "the notice is raised after this frame's drawing";
     play_frame(*g, controls{});
     EXPECT_GT(white_pixels(), 0) << "the next frame shows the notice";
-    EXPECT_NE(shown(column * TILE_SIZE + 5, 13 * TILE_SIZE - 20), CARROT) << "and no carrot";
+    EXPECT_NE(shown(column * TILE_SIZE + 5, 13 * TILE_SIZE - 20), carrot_colour.shown())
+        << "and no carrot";
 }
 
 TEST_F(FrameTest, RunFrameTakesTheControlsFromTheKeyboard)
@@ -160,7 +166,7 @@ TEST_F(FrameTest, RunFrameTakesTheControlsFromTheKeyboard)
     run_frame(*g);
     key[KEY_DOWN] = 0;
     EXPECT_TRUE(g->held.down);
-    EXPECT_EQ(shown(g->attempt.pondrel_x + 22, g->attempt.pondrel_y + 24), PONDREL_DUCK)
+    EXPECT_EQ(shown(g->attempt.pondrel_x + 22, g->attempt.pondrel_y + 24), pondrel_ducking.shown())
         << "the ducking picture";
 }
 

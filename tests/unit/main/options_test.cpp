@@ -13,6 +13,7 @@ command_line read(std::initializer_list<const char*> arguments)
     std::vector<std::string> words{"quindle"};
     words.insert(words.end(), arguments.begin(), arguments.end());
     std::vector<char*> argv;
+    argv.reserve(words.size() + 1);
     for (std::string& w : words)
         argv.push_back(w.data());
     argv.push_back(nullptr);

@@ -67,7 +67,7 @@ protected:
 TEST_F(EndingWatch, AnInterruptATerminateOrAHangUpWakesTheLoopAndAsksTheGameToEnd)
 {
     for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
-        SCOPED_TRACE(strsignal(signal));
+        SCOPED_TRACE(strsignal(signal));  // NOLINT(concurrency-mt-unsafe): one thread
         EXPECT_EXIT(
             {
                 alarm(5);  // a wait that is never woken fails the case instead of hanging

@@ -195,8 +195,9 @@ TEST_F(ControlsTest, BoundKeysPlayInPlaceOfTheGamesOwn)
         key[c.key_code] = 1;
         const controls held = read_controls(buttons);
         EXPECT_EQ(held_count(held), c.field ? 1 : 0) << "key " << c.key_code;
-        if (c.field)
+        if (c.field) {
             EXPECT_TRUE(held.*c.field) << "key " << c.key_code;
+        }
         key[c.key_code] = 0;
     }
 }
@@ -230,8 +231,9 @@ TEST_F(ControlsTest, TheTitleReadsTheCodesKeysAndTheBoundStart)
             joy[0].button[c.button].b = 1;
         const controls held = read_title_controls(buttons);
         EXPECT_EQ(held_count(held), c.field ? 1 : 0) << "key " << c.key_code << " button " << c.button;
-        if (c.field)
+        if (c.field) {
             EXPECT_TRUE(held.*c.field) << "key " << c.key_code << " button " << c.button;
+        }
         release_everything();
     }
     key[KEY_SPACE] = 1;
