@@ -257,6 +257,13 @@ int show_on_window(scaled_window& window, BITMAP* from, BITMAP* to)
     if (to->w == from->w && to->h == from->h) {
         window.written_top = 0;
         window.written_end = to->h;
+        // Coming back from another size, the window may have been redrawn from what it showed
+        // at that size before the picture was laid out anew: every row is sent once.
+        if (window.stale) {
+            window.stale = false;
+            blit(from, to, 0, 0, 0, 0, from->w, from->h);
+            return from->h;
+        }
         return show_changed_rows(from, to);
     }
     const picture_place place = place_picture(to->w, to->h);

@@ -253,6 +253,21 @@ TEST(ScaledWindow, SendsEverythingAgainOnceTheWindowIsForgotten)
     forget_window(kept);
 }
 
+// Back at the picture's size after another, the window may have been redrawn from what it
+// showed at that size, while the bitmap behind it still holds the last picture: every row is
+// sent once, however alike they look, then only the changed ones again.
+TEST(ScaledWindow, SendsEveryRowOnceBackAtThePicturesSize)
+{
+    const owned_bitmap frame = numbered_picture();
+    owned_bitmap window(create_bitmap_ex(32, SCREENWIDTH, SCREENHEIGHT));
+    blit(frame.get(), window.get(), 0, 0, 0, 0, SCREENWIDTH, SCREENHEIGHT);
+    scaled_window kept;
+    forget_window(kept);
+    EXPECT_EQ(show_on_window(kept, frame.get(), window.get()), SCREENHEIGHT);
+    EXPECT_EQ(show_on_window(kept, frame.get(), window.get()), 0);
+    forget_window(kept);
+}
+
 // The pointer over any window pixel of the picture is read as the picture pixel shown there.
 // (The pixels where two blocks meet are blends of two.)
 TEST(ScaledWindow, ThePointerLandsOnThePicturePixelTheWindowShows)
