@@ -12,8 +12,8 @@
 #include <memory>
 #include <string>
 
-#include "frame/frame.h"
 #include "flow/run.h"
+#include "frame/frame.h"
 #include "presentation/camera.h"
 #include "support/fixture_assets.h"
 #include "support/silent_seam.h"
@@ -105,7 +105,8 @@ public:
         ConsoleReporter::ReportRuns(runs);
         // With repetitions the median stands for the benchmark; without, its one run.
         for (const Run& run : runs)
-            if (run.run_type == Run::RT_Iteration ? runs.size() == 1 : run.aggregate_name == "median")
+            if (run.run_type == Run::RT_Iteration ? runs.size() == 1
+                                                  : run.aggregate_name == "median")
                 times[run.run_name.str()] = {run.GetAdjustedRealTime(), run.GetAdjustedCPUTime()};
     }
     void Finalize() override

@@ -13,7 +13,8 @@ void fill_rows(BITMAP* frame, int shift, int first_row, int last_row)
 {
     for (int y = first_row; y <= last_row; y++)
         for (int x = 0; x < SCREENWIDTH; x++)
-            reinterpret_cast<unsigned*>(frame->line[y])[x] = static_cast<unsigned>(x * 3 + y * 7 + shift);
+            reinterpret_cast<unsigned*>(frame->line[y])[x] =
+                static_cast<unsigned>(x * 3 + y * 7 + shift);
 }
 
 // Shows two frames in turn, which differ in `rows_changed` rows about the middle.

@@ -12,9 +12,18 @@
 namespace {
 volatile std::sig_atomic_t closed = 0;
 volatile int ticks = 0;
-void close_window() { closed = 1; }
-void close_on_signal(int) { closed = 1; }
-void tick() { ticks = ticks + 1; }
+void close_window()
+{
+    closed = 1;
+}
+void close_on_signal(int)
+{
+    closed = 1;
+}
+void tick()
+{
+    ticks = ticks + 1;
+}
 
 void clear_and_show(BITMAP* buffer, int grey)
 {

@@ -6,11 +6,11 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include "titled_window.h"
 
@@ -19,7 +19,10 @@ namespace {
 using steady = std::chrono::steady_clock;
 
 // A window can vanish between finding it and reading it; such errors only mean "not yet".
-int ignore_errors(Display*, XErrorEvent*) { return 0; }
+int ignore_errors(Display*, XErrorEvent*)
+{
+    return 0;
+}
 
 bool pixel_lit(Display* display, Window window)
 {

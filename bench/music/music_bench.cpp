@@ -15,8 +15,8 @@
 #include <vector>
 
 #include "audio/music_player.h"
-#include "support/music_probe.h"
 #include "audio/tune_library.h"
+#include "support/music_probe.h"
 #include "unit/audio/tiny_module.h"
 
 namespace {
@@ -33,8 +33,8 @@ double process_cpu_seconds()
 {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_utime.tv_sec + usage.ru_stime.tv_sec
-           + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+    return usage.ru_utime.tv_sec + usage.ru_stime.tv_sec +
+           (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
 }
 
 long resident_kilobytes()
@@ -111,7 +111,8 @@ void measure_read_and_start(const std::vector<bytes>& tunes)
         wait_milliseconds(300);
         const int position = music_stop();
         const auto again = wall_clock::now();
-        music_read(tune.data(), static_cast<int>(tune.size()));  // the death's restart, the pause's end
+        music_read(tune.data(),
+                   static_cast<int>(tune.size()));  // the death's restart, the pause's end
         music_start(position);
         kept_tune.push_back(milliseconds_since(again));
         wait_milliseconds(100);
@@ -140,8 +141,9 @@ void measure_rendering(const bytes& tune)
     const double cpu_ms = (process_cpu_seconds() - cpu_before) * 1000;
     const double minutes = rendered->frames / 44100.0 / 60;
     std::printf("tune: %.1f s, %zu bytes of module\n", minutes * 60, tune.size());
-    std::printf("rendering the whole tune: %.1f ms wall, %.1f ms CPU = %.2f%% of a core over one pass\n",
-                wall_ms, cpu_ms, cpu_ms / (minutes * 60000) * 100);
+    std::printf(
+        "rendering the whole tune: %.1f ms wall, %.1f ms CPU = %.2f%% of a core over one pass\n",
+        wall_ms, cpu_ms, cpu_ms / (minutes * 60000) * 100);
     std::printf("memory: %.2f MB of sample per minute of tune; resident grew %.2f MB per minute\n",
                 rendered->frames * 4.0 / 1e6 / minutes,
                 (resident_kilobytes() - resident_before) / 1000.0 / minutes);
@@ -175,8 +177,8 @@ int main(int argc, char** argv)
     const bool device = start_allegro_with_sound();
     music_open(2, 44100);
     music_set_volume(1.0f);
-    std::printf("sound: %s\n", music_is_silent() ? "none, the player keeps time by the clock"
-                                                  : digi_driver->name);
+    std::printf("sound: %s\n",
+                music_is_silent() ? "none, the player keeps time by the clock" : digi_driver->name);
     const std::vector<bytes> tunes = level_tunes(path);
     if (tunes[0].size() <= 1) {
         std::printf("cannot read %s\n", path);

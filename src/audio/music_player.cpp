@@ -53,8 +53,8 @@ bool music_open(int, int samples_per_second)
         player.library = std::make_unique<tune_library>(samples_per_second);
         player.voice = std::make_unique<voice_playback>();
         player.clock = std::make_unique<clock_playback>(clock_in_use, samples_per_second);
-        player.playback = player.silent ? static_cast<tune_playback*>(player.clock.get())
-                                        : player.voice.get();
+        player.playback =
+            player.silent ? static_cast<tune_playback*>(player.clock.get()) : player.voice.get();
     } catch (const std::system_error& e) {
         tell_music_player_failed(e.what());
         player.library.reset();

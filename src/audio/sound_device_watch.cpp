@@ -1,7 +1,7 @@
 #include "audio/sound_device_watch.h"
 
-#include <alsa/asoundlib.h>
 #include <allegro.h>
+#include <alsa/asoundlib.h>
 #include <dlfcn.h>
 
 #include <atomic>

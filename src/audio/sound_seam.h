@@ -8,7 +8,8 @@ struct SAMPLE;
 class sound_seam {
 public:
     virtual ~sound_seam() = default;
-    virtual void play_sample(const SAMPLE* sample, int volume, int pan, int frequency, int loop) = 0;
+    virtual void play_sample(const SAMPLE* sample, int volume, int pan, int frequency,
+                             int loop) = 0;
     virtual void stop_sample(const SAMPLE* sample) = 0;
 
     // The music player's eight operations (see pxtone.h).

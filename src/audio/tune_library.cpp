@@ -35,7 +35,7 @@ std::unique_ptr<openmpt::module> open_module(const std::vector<unsigned char>& b
                                                         render_settings);
         module->ctl_set_integer("dither", 0);  // the same bytes always give the same sound
         module->set_render_param(openmpt::module::RENDER_MASTERGAIN_MILLIBEL, TUNE_GAIN_MILLIBEL);
-        module->set_repeat_count(-1);          // the pass runs on into the next
+        module->set_repeat_count(-1);  // the pass runs on into the next
         return module;
     } catch (const openmpt::exception&) {
         return nullptr;
@@ -57,10 +57,10 @@ std::uint16_t* frame_data(rendered_tune& tune, long frame)
 std::unique_ptr<SAMPLE> make_sample(std::uint16_t* data, int rate, long frames, long loop_start,
                                     long loop_end)
 {
-    return std::make_unique<SAMPLE>(SAMPLE{
-        16, TRUE, rate, 128, static_cast<unsigned long>(frames),
-        static_cast<unsigned long>(loop_start), static_cast<unsigned long>(loop_end),
-        static_cast<unsigned long>(-1), data});
+    return std::make_unique<SAMPLE>(SAMPLE{16, TRUE, rate, 128, static_cast<unsigned long>(frames),
+                                           static_cast<unsigned long>(loop_start),
+                                           static_cast<unsigned long>(loop_end),
+                                           static_cast<unsigned long>(-1), data});
 }
 
 }  // namespace
@@ -174,7 +174,8 @@ void tune_library::render_or_silence(rendered_tune& tune, long frames)
     try {
         render_chunk(tune, frames);
     } catch (const std::exception& e) {
-        std::fill(frame_data(tune, 0), frame_data(tune, tune.total_frames()), std::uint16_t{0x8000});
+        std::fill(frame_data(tune, 0), frame_data(tune, tune.total_frames()),
+                  std::uint16_t{0x8000});
         tune.module.reset();
         tune.rendered.store(tune.total_frames(), std::memory_order_release);
         if (dynamic_cast<const std::bad_alloc*>(&e))

@@ -37,9 +37,9 @@ struct rendered_tune {
     // The pass and the next one's start, repeating from `carried` to the end: the first pass
     // starts from silence, every later one with the tail of the pass before it.
     std::unique_ptr<SAMPLE> loop_sample;
-    long frames = 0;                          // one pass
+    long frames = 0;  // one pass
     long carried = 0;
-    std::atomic<long> rendered{0};            // frames [0, rendered) are final
+    std::atomic<long> rendered{0};  // frames [0, rendered) are final
 
     long total_frames() const { return frames + carried; }
 };
@@ -82,7 +82,7 @@ private:
     const int rate;
     std::mutex lock;
     std::condition_variable progress;  // the worker rendered a chunk, or has work, or must stop
-    std::vector<std::unique_ptr<rendered_tune>> kept;  // least recently read first
+    std::vector<std::unique_ptr<rendered_tune>> kept;     // least recently read first
     std::vector<std::unique_ptr<rendered_tune>> retired;  // no longer kept, for the worker to free
     bool stopping = false;
     std::thread worker;

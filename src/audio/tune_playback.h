@@ -71,7 +71,7 @@ private:
     long frames = 0;
     bool loop = false;
     bool playing = false;
-    long origin = 0;                // the position at `origin_time`, or the one held when stopped
+    long origin = 0;  // the position at `origin_time`, or the one held when stopped
     std::int64_t origin_time = 0;
 };
 

@@ -4,8 +4,8 @@
 
 #include "audio/pxtone.h"
 #include "flow/focus_wait.h"
-#include "presentation/screens.h"
 #include "frame/frame.h"
+#include "presentation/screens.h"
 #include "shell/clock.h"
 
 namespace {

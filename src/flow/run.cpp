@@ -8,10 +8,10 @@
 #include "audio/sound_seam.h"
 #include "flow/focus_wait.h"
 #include "flow/pause.h"
-#include "presentation/screens.h"
-#include "presentation/sky.h"
 #include "frame/frame.h"
 #include "player/movement.h"
+#include "presentation/screens.h"
+#include "presentation/sky.h"
 #include "shell/clock.h"
 
 namespace {

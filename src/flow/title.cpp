@@ -5,8 +5,8 @@
 #include "audio/pxtone.h"
 #include "audio/sound_seam.h"
 #include "flow/focus_wait.h"
-#include "presentation/screens.h"
 #include "frame/frame.h"
+#include "presentation/screens.h"
 #include "shell/clock.h"
 
 namespace {
@@ -81,7 +81,7 @@ void record_code_letters(flow_state& flow, const controls& held)
     const struct {
         bool held;
         char letter;
-    } letters[] = {{held.up, 'U'},   {held.down, 'D'}, {held.left, 'L'},
+    } letters[] = {{held.up, 'U'},    {held.down, 'D'}, {held.left, 'L'},
                    {held.right, 'R'}, {held.jump, 'X'}, {held.run, 'Z'}};
     bool any_held = false;
     for (const auto& l : letters)

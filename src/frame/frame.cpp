@@ -7,9 +7,9 @@
 #include "player/idle.h"
 #include "player/movement.h"
 #include "presentation/camera.h"
-#include "presentation/window_copy.h"
 #include "presentation/playfield.h"
 #include "presentation/sky.h"
+#include "presentation/window_copy.h"
 
 void advance_frame_counters(run_state& run, attempt_state& attempt, unsigned tick)
 {

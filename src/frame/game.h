@@ -20,5 +20,5 @@ struct game {
     tile_map map{};
     asset_catalogue assets;
     BITMAP* display = nullptr;  // the window's screen; a memory bitmap in tests
-    game_window window;  // its size, fullscreen, and what it last showed
+    game_window window;         // its size, fullscreen, and what it last showed
 };

@@ -1,7 +1,7 @@
 #include "main/startup.h"
 
-#include <alsa/asoundlib.h>
 #include <allegro.h>
+#include <alsa/asoundlib.h>
 #include <xalleg.h>
 
 #include <cstdlib>
@@ -10,10 +10,10 @@
 #include "audio/mix_level.h"
 #include "audio/music_player.h"
 #include "audio/pxtone.h"
+#include "quindle_icon.xpm"
 #include "shell/callbacks.h"
 #include "shell/data_file_check.h"
 #include "shell/ending_watch.h"
-#include "quindle_icon.xpm"
 
 extern void* allegro_icon;
 
@@ -40,8 +40,8 @@ bool find_checked_data_file(checked_data_file& checked, std::string& why)
     const data_file_places where = data_file_places_for(executable_path());
     const std::string data_file = find_data_file(where);
     if (data_file.empty()) {
-        why = "cannot find the data file: looked for " + where.places[0] + ", " +
-              where.places[1] + " and " + where.places[2];
+        why = "cannot find the data file: looked for " + where.places[0] + ", " + where.places[1] +
+              " and " + where.places[2];
         return false;
     }
     why = check_data_file(data_file, checked);

@@ -89,8 +89,8 @@ void bump_head(attempt_state& attempt, const tile_map& map, int level, const pon
 
 // The support reaches wider and one pixel lower than the landing, so the pondrel can stand on
 // a ledge's very edge.
-void fall_when_unsupported(attempt_state& attempt, const tile_map& map, int level, const pondrel_box& size,
-                           const controls& held)
+void fall_when_unsupported(attempt_state& attempt, const tile_map& map, int level,
+                           const pondrel_box& size, const controls& held)
 {
     const int x = attempt.pondrel_x;
     const int y = attempt.pondrel_y;
@@ -104,8 +104,8 @@ void fall_when_unsupported(attempt_state& attempt, const tile_map& map, int leve
 }
 
 // Standing on blocks lands again every frame; only the end of a fall is heard.
-void land(attempt_state& attempt, const tile_map& map, int level, const pondrel_box& size, const controls& held,
-          const asset_catalogue& assets)
+void land(attempt_state& attempt, const tile_map& map, int level, const pondrel_box& size,
+          const controls& held, const asset_catalogue& assets)
 {
     const int x = attempt.pondrel_x;
     int& y = attempt.pondrel_y;

@@ -9,7 +9,6 @@
 
 namespace {
 
-
 bool tile_under_any(const tile_map& map, int level, int code,
                     std::initializer_list<world_point> points)
 {
@@ -37,8 +36,10 @@ bool touches_carrot(const pondrel_box& p, const tile_map& map, int level)
     if (p.y + p.h <= 0 || p.y <= 0)
         return false;
     return tile_under_any(map, level, TILE_CARROT,
-                          {{p.x + 20, p.y + 20}, {p.x + p.w - 20, p.y + 20},
-                           {p.x + 20, p.y + p.h - 20}, {p.x + p.w - 20, p.y + p.h - 20}});
+                          {{p.x + 20, p.y + 20},
+                           {p.x + p.w - 20, p.y + 20},
+                           {p.x + 20, p.y + p.h - 20},
+                           {p.x + p.w - 20, p.y + p.h - 20}});
 }
 
 // The post is touched by the lowest pixel row at the pondrel's centre, not by its tall sprite.
@@ -52,17 +53,18 @@ bool touches_checkpoint(const pondrel_box& p, const tile_map& map, int level)
 bool on_spike(const pondrel_box& p, const tile_map& map, int level)
 {
     const int feet = p.y + p.h;
-    return tile_under_any(map, level, TILE_SPIKE_UP,
-                          {{p.x + 20, feet - 40}, {p.x + p.w / 2, feet - 40},
-                           {p.x + p.w - 20, feet - 40}}) ||
-           tile_under_any(map, level, TILE_SPIKE_DOWN,
-                          {{p.x + 20, p.y + 40}, {p.x + p.w / 2, p.y + 40},
-                           {p.x + p.w - 20, p.y + 40}}) ||
-           tile_under_any(map, level, TILE_SPIKE_RIGHT,
-                          {{p.x + 30, p.y + 20}, {p.x + 30, p.y + p.h / 2},
-                           {p.x + 30, feet - 20}}) ||
+    return tile_under_any(
+               map, level, TILE_SPIKE_UP,
+               {{p.x + 20, feet - 40}, {p.x + p.w / 2, feet - 40}, {p.x + p.w - 20, feet - 40}}) ||
+           tile_under_any(
+               map, level, TILE_SPIKE_DOWN,
+               {{p.x + 20, p.y + 40}, {p.x + p.w / 2, p.y + 40}, {p.x + p.w - 20, p.y + 40}}) ||
+           tile_under_any(
+               map, level, TILE_SPIKE_RIGHT,
+               {{p.x + 30, p.y + 20}, {p.x + 30, p.y + p.h / 2}, {p.x + 30, feet - 20}}) ||
            tile_under_any(map, level, TILE_SPIKE_LEFT,
-                          {{p.x + p.w - 30, p.y + 20}, {p.x + p.w - 30, p.y + p.h / 2},
+                          {{p.x + p.w - 30, p.y + 20},
+                           {p.x + p.w - 30, p.y + p.h / 2},
                            {p.x + p.w - 30, feet - 20}});
 }
 

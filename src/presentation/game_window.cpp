@@ -63,7 +63,8 @@ void lay_out_picture(game_window& window, window_extent got, BITMAP*& display)
     const bool surface = make_window_surface(got.width, got.height);
     display = surface ? window_surface() : screen;
     set_current_picture_place(surface ? place_picture(got.width, got.height) : picture_place{});
-    set_mouse_range(0, 0, std::max(got.width, SCREENWIDTH) - 1, std::max(got.height, SCREENHEIGHT) - 1);
+    set_mouse_range(0, 0, std::max(got.width, SCREENWIDTH) - 1,
+                    std::max(got.height, SCREENHEIGHT) - 1);
 }
 
 void set_fullscreen(game_window& window, bool on)

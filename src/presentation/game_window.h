@@ -15,7 +15,7 @@ struct game_window {
     window_settings chosen;
     bool open = false;  // a real window on the X display, never in the headless tests
     bool fullscreen = false;
-    int scale = 1;  // the windowed scale, once fitted to the desktop
+    int scale = 1;            // the windowed scale, once fitted to the desktop
     int width = SCREENWIDTH;  // the size the window got
     int height = SCREENHEIGHT;
     scaled_window copy;

@@ -39,4 +39,5 @@ void draw_background(const run_state& run, attempt_state& attempt, int screenscr
                      unsigned tick, bool sky_flashes, const asset_catalogue& assets);
 
 // Closes every frame's drawing: the near clouds, twice their picture's size, over everything.
-void draw_foreground_clouds(const run_state& run, int screenscroll_h, const asset_catalogue& assets);
+void draw_foreground_clouds(const run_state& run, int screenscroll_h,
+                            const asset_catalogue& assets);

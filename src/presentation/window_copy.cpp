@@ -58,8 +58,10 @@ pixel* row_of(BITMAP* b, int y)
 pixel blend(pixel a, pixel b, int weight)
 {
     const auto w = static_cast<pixel>(weight);
-    const pixel red_blue = ((a & 0xff00ff) * w + (b & 0xff00ff) * (256 - w) + 0x800080) >> 8 & 0xff00ff;
-    const pixel green = ((a & 0x00ff00) * w + (b & 0x00ff00) * (256 - w) + 0x008000) >> 8 & 0x00ff00;
+    const pixel red_blue =
+        ((a & 0xff00ff) * w + (b & 0xff00ff) * (256 - w) + 0x800080) >> 8 & 0xff00ff;
+    const pixel green =
+        ((a & 0x00ff00) * w + (b & 0x00ff00) * (256 - w) + 0x008000) >> 8 & 0x00ff00;
     return red_blue | green;
 }
 
@@ -222,7 +224,8 @@ std::vector<scale_tap> scale_taps(int picture, int window)
 picture_place place_picture(int width, int height)
 {
     picture_place place;
-    if (static_cast<long long>(width) * SCREENHEIGHT >= static_cast<long long>(height) * SCREENWIDTH) {
+    if (static_cast<long long>(width) * SCREENHEIGHT >=
+        static_cast<long long>(height) * SCREENWIDTH) {
         place.height = height;
         place.width = static_cast<int>(static_cast<long long>(height) * SCREENWIDTH / SCREENHEIGHT);
     } else {
@@ -286,7 +289,9 @@ int show_on_window(scaled_window& window, BITMAP* from, BITMAP* to)
     int sent = 0;
     send_changed_runs(
         SCREENHEIGHT,
-        [&](int y) { return whole || std::memcmp(row_of(from, y), row_of(window.shown, y), bytes) != 0; },
+        [&](int y) {
+            return whole || std::memcmp(row_of(from, y), row_of(window.shown, y), bytes) != 0;
+        },
         [&](int first, int last) {
             const int top = first_place_row(window, first);
             const int end = end_place_row(window, last);
@@ -297,7 +302,8 @@ int show_on_window(scaled_window& window, BITMAP* from, BITMAP* to)
             if (end <= top)
                 return;
             if (!window.in_place)
-                blit(window.scaled, to, 0, top, place.left, place.top + top, place.width, end - top);
+                blit(window.scaled, to, 0, top, place.left, place.top + top, place.width,
+                     end - top);
             if (!whole) {
                 if (window.written_end == 0)
                     window.written_top = place.top + top;

@@ -44,7 +44,7 @@ std::vector<scale_tap> scale_taps(int picture, int window);
 // What a window other than the picture's size last showed, kept at the picture's size so that
 // a frame is compared with it row by row, and the scaled rows the window is blitted from.
 struct scaled_window {
-    BITMAP* shown = nullptr;  // the picture as last sent
+    BITMAP* shown = nullptr;   // the picture as last sent
     BITMAP* across = nullptr;  // each picture row scaled across the place's width
     BITMAP* scaled = nullptr;  // the picture at the place's size, where its runs are scaled:
                                // the window's own pixels where they can be written directly
@@ -53,7 +53,7 @@ struct scaled_window {
     picture_place place;
     std::vector<scale_tap> columns;
     std::vector<scale_tap> rows;
-    bool stale = true;  // the window holds nothing of the picture: send it whole, bars too
+    bool stale = true;    // the window holds nothing of the picture: send it whole, bars too
     int written_top = 0;  // the band of window rows the last show wrote, bars included
     int written_end = 0;
 };

@@ -140,7 +140,8 @@ std::vector<tune_object> tune_objects(const asset_catalogue& assets)
         return tunes;
     for (int index : {MUS_CREDITS, MUS_GAMEOVER, MUS_PAUSE, MUS_STAGE1, MUS_STAGE2, MUS_STAGE3,
                       MUS_STAGE4, MUS_STAGE5, MUS_TITLE})
-        tunes.push_back({assets.gamedata[index].dat, static_cast<int>(assets.gamedata[index].size)});
+        tunes.push_back(
+            {assets.gamedata[index].dat, static_cast<int>(assets.gamedata[index].size)});
     return tunes;
 }
 

@@ -4,8 +4,8 @@
 
 #include <atomic>
 
-#include "shell/ending_watch.h"
 #include "shell/clock.h"
+#include "shell/ending_watch.h"
 #include "shell/state.h"
 
 namespace {

@@ -44,25 +44,45 @@ struct bound_object {
 
 // The game's objects in the order the file holds them; TAP is never used.
 constexpr bound_object game_objects[GAME_OBJECT_COUNT] = {
-    {BACKDASH, "BACKDASH", DAT_SAMPLE}, {BLIP, "BLIP", DAT_SAMPLE},
-    {BLOCK, "BLOCK", DAT_BITMAP}, {BLOCKFONT, "BLOCKFONT", DAT_FONT},
-    {BUMP, "BUMP", DAT_SAMPLE}, {BUSH, "BUSH", DAT_BITMAP}, {CARROT, "CARROT", DAT_BITMAP},
-    {CHECKPOINT, "CHECKPOINT", DAT_SAMPLE}, {CHECKPOINT_OFF, "CHECKPOINT_OFF", DAT_BITMAP},
-    {CHECKPOINT_ON, "CHECKPOINT_ON", DAT_BITMAP}, {CLOUD, "CLOUD", DAT_BITMAP},
-    {DEATH, "DEATH", DAT_SAMPLE}, {FLOWER, "FLOWER", DAT_BITMAP}, {JUMP, "JUMP", DAT_SAMPLE},
-    {LAND, "LAND", DAT_SAMPLE}, {LIGHTNING, "LIGHTNING", DAT_SAMPLE},
-    {MOON, "MOON", DAT_BITMAP}, {MUS_CREDITS, "MUS_CREDITS", DAT_DATA},
-    {MUS_GAMEOVER, "MUS_GAMEOVER", DAT_DATA}, {MUS_PAUSE, "MUS_PAUSE", DAT_DATA},
-    {MUS_STAGE1, "MUS_STAGE1", DAT_DATA}, {MUS_STAGE2, "MUS_STAGE2", DAT_DATA},
-    {MUS_STAGE3, "MUS_STAGE3", DAT_DATA}, {MUS_STAGE4, "MUS_STAGE4", DAT_DATA},
-    {MUS_STAGE5, "MUS_STAGE5", DAT_DATA}, {MUS_TITLE, "MUS_TITLE", DAT_DATA},
-    {ONEUP, "ONEUP", DAT_SAMPLE}, {POKE, "POKE", DAT_SAMPLE},
-    {PONDREL_DUCK, "PONDREL_DUCK", DAT_BITMAP}, {PONDREL_JUMP, "PONDREL_JUMP", DAT_BITMAP},
+    {BACKDASH, "BACKDASH", DAT_SAMPLE},
+    {BLIP, "BLIP", DAT_SAMPLE},
+    {BLOCK, "BLOCK", DAT_BITMAP},
+    {BLOCKFONT, "BLOCKFONT", DAT_FONT},
+    {BUMP, "BUMP", DAT_SAMPLE},
+    {BUSH, "BUSH", DAT_BITMAP},
+    {CARROT, "CARROT", DAT_BITMAP},
+    {CHECKPOINT, "CHECKPOINT", DAT_SAMPLE},
+    {CHECKPOINT_OFF, "CHECKPOINT_OFF", DAT_BITMAP},
+    {CHECKPOINT_ON, "CHECKPOINT_ON", DAT_BITMAP},
+    {CLOUD, "CLOUD", DAT_BITMAP},
+    {DEATH, "DEATH", DAT_SAMPLE},
+    {FLOWER, "FLOWER", DAT_BITMAP},
+    {JUMP, "JUMP", DAT_SAMPLE},
+    {LAND, "LAND", DAT_SAMPLE},
+    {LIGHTNING, "LIGHTNING", DAT_SAMPLE},
+    {MOON, "MOON", DAT_BITMAP},
+    {MUS_CREDITS, "MUS_CREDITS", DAT_DATA},
+    {MUS_GAMEOVER, "MUS_GAMEOVER", DAT_DATA},
+    {MUS_PAUSE, "MUS_PAUSE", DAT_DATA},
+    {MUS_STAGE1, "MUS_STAGE1", DAT_DATA},
+    {MUS_STAGE2, "MUS_STAGE2", DAT_DATA},
+    {MUS_STAGE3, "MUS_STAGE3", DAT_DATA},
+    {MUS_STAGE4, "MUS_STAGE4", DAT_DATA},
+    {MUS_STAGE5, "MUS_STAGE5", DAT_DATA},
+    {MUS_TITLE, "MUS_TITLE", DAT_DATA},
+    {ONEUP, "ONEUP", DAT_SAMPLE},
+    {POKE, "POKE", DAT_SAMPLE},
+    {PONDREL_DUCK, "PONDREL_DUCK", DAT_BITMAP},
+    {PONDREL_JUMP, "PONDREL_JUMP", DAT_BITMAP},
     {PONDREL_RIGHT, "PONDREL_RIGHT", DAT_BITMAP},
     {PONDREL_RIGHT2, "PONDREL_RIGHT2", DAT_BITMAP},
-    {PONDREL_SLEEP, "PONDREL_SLEEP", DAT_BITMAP}, {SNORE, "SNORE", DAT_SAMPLE},
-    {SPIKE, "SPIKE", DAT_BITMAP}, {SPIKE_SIDE, "SPIKE_SIDE", DAT_BITMAP},
-    {SUN, "SUN", DAT_BITMAP}, {TAP, "TAP", ANY_KIND}, {TITLE, "TITLE", DAT_BITMAP},
+    {PONDREL_SLEEP, "PONDREL_SLEEP", DAT_BITMAP},
+    {SNORE, "SNORE", DAT_SAMPLE},
+    {SPIKE, "SPIKE", DAT_BITMAP},
+    {SPIKE_SIDE, "SPIKE_SIDE", DAT_BITMAP},
+    {SUN, "SUN", DAT_BITMAP},
+    {TAP, "TAP", ANY_KIND},
+    {TITLE, "TITLE", DAT_BITMAP},
     {WIN, "WIN", DAT_SAMPLE},
 };
 
@@ -225,8 +245,8 @@ std::string check_font(cursor body)
         if (mono != 1)
             return "it is a font in colours; the game needs a one-colour font";
         if (first < 0 || last < first || last - first >= MOST_GLYPHS - glyphs)
-            return "its character range " + std::to_string(first) + " to " +
-                   std::to_string(last) + " is not a sane range";
+            return "its character range " + std::to_string(first) + " to " + std::to_string(last) +
+                   " is not a sane range";
         glyphs += last - first + 1;
         for (std::int32_t c = first; c <= last; c++) {
             int w, h;
@@ -234,8 +254,8 @@ std::string check_font(cursor body)
             if (!body.s16(w) || !body.s16(h))
                 return "its glyphs are cut short";
             if (w < 1 || h < 1 || w > LARGEST_GLYPH || h > LARGEST_GLYPH)
-                return "its glyph for character " + std::to_string(c) + " is " +
-                       std::to_string(w) + " x " + std::to_string(h) + " pixels";
+                return "its glyph for character " + std::to_string(c) + " is " + std::to_string(w) +
+                       " x " + std::to_string(h) + " pixels";
             if (!body.bytes(std::size_t((w + 7) / 8) * std::size_t(h), pixels))
                 return "its glyphs are cut short";
             if (c <= LAST_GAME_CHARACTER)
@@ -275,8 +295,8 @@ std::string check_sample(cursor body)
 bool free_kind_is_safe(std::uint32_t kind)
 {
     const std::uint32_t parsed_by_allegro[] = {
-        DAT_FILE, DAT_MIDI, DAT_PATCH, DAT_FLI, DAT_RLE_SPRITE, DAT_C_SPRITE,
-        DAT_XC_SPRITE, DAT_PALETTE,
+        DAT_FILE,       DAT_MIDI,     DAT_PATCH,     DAT_FLI,
+        DAT_RLE_SPRITE, DAT_C_SPRITE, DAT_XC_SPRITE, DAT_PALETTE,
     };
     for (std::uint32_t parsed : parsed_by_allegro)
         if (kind == parsed)
@@ -301,8 +321,8 @@ std::string check_contents(std::uint32_t kind, const unsigned char* body, std::s
 std::string check_game_object(const bound_object& expected, std::uint32_t kind,
                               const unsigned char* body, std::size_t size)
 {
-    const std::string label = std::string(expected.name) + " (object " +
-                              std::to_string(expected.index) + ")";
+    const std::string label =
+        std::string(expected.name) + " (object " + std::to_string(expected.index) + ")";
     if (expected.kind == ANY_KIND ? !free_kind_is_safe(kind) : kind != expected.kind)
         return "it is not the game's data file: " + label + " is " + kind_name(kind) +
                (expected.kind == ANY_KIND ? " the game cannot vouch for"
@@ -469,7 +489,8 @@ std::string check_data_file(const std::string& path, checked_data_file& checked)
         return named + "is far too large to be the game's data file";
     case file_read::trouble::cannot_open:
     case file_read::trouble::cannot_read:
-        return "cannot read the data file " + path + ": " + std::generic_category().message(outcome.error);
+        return "cannot read the data file " + path + ": " +
+               std::generic_category().message(outcome.error);
     }
     const std::string wrong = check_data_file_bytes(std::move(bytes), checked);
     if (!wrong.empty())

@@ -62,8 +62,9 @@ void act_on_deadlines(long long now)
         end_at_once(display_silent_line);
     const long long requested = exit_requested_ns.load();
     if (requested != 0 && now >= exit_overdue_at(requested, fixed_delay_ends_ns()))
-        end_at_once("quindle: the game did not shut down within 2 s of the request to end; "
-                    "ending it at once\n");
+        end_at_once(
+            "quindle: the game did not shut down within 2 s of the request to end; "
+            "ending it at once\n");
 }
 
 // One line when what is watched stops, one when it runs again.

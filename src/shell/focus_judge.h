@@ -9,7 +9,7 @@
 constexpr long long OWN_RESIZE_GRACE_MS = 750;
 
 struct focus_event {
-    bool in = false;  // gained, or lost
+    bool in = false;            // gained, or lost
     bool pointer_only = false;  // X's NotifyPointer detail: the pointer is in the window
     long long ms_since_own_resize = 1LL << 40;
 };

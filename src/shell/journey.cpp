@@ -40,8 +40,8 @@ std::string hex(std::uint64_t value)
 const struct {
     bool controls::*field;
     char letter;
-} letters[] = {{&controls::up, 'U'},   {&controls::down, 'D'},     {&controls::left, 'L'},
-               {&controls::right, 'R'}, {&controls::jump, 'X'},   {&controls::run, 'Z'},
+} letters[] = {{&controls::up, 'U'},       {&controls::down, 'D'}, {&controls::left, 'L'},
+               {&controls::right, 'R'},    {&controls::jump, 'X'}, {&controls::run, 'Z'},
                {&controls::backdash, 'C'}, {&controls::start, 'S'}};
 
 std::string held_letters(const controls& held)
@@ -207,8 +207,8 @@ public:
 private:
     bool end(const words& w)
     {
-        const char* names[] = {"end", "level", nullptr, "lives", nullptr, "checkpoint", nullptr,
-                               "cheating", nullptr, "at", nullptr, nullptr};
+        const char* names[] = {"end",   "level",    nullptr, "lives", nullptr, "checkpoint",
+                               nullptr, "cheating", nullptr, "at",    nullptr, nullptr};
         if (w.size() != std::size(names))
             return false;
         for (std::size_t i = 0; i < w.size(); i++)
@@ -319,8 +319,8 @@ bool each_line(std::string_view lines, std::string& why, Take take)
             return false;
         }
         if (!take(line)) {
-            why = "damaged: line " + std::to_string(number) + " makes no sense: " +
-                  std::string(line);
+            why =
+                "damaged: line " + std::to_string(number) + " makes no sense: " + std::string(line);
             return false;
         }
     }
@@ -378,8 +378,7 @@ std::uint64_t display_hasher::hash(const BITMAP* bitmap)
     int first = same_size ? rows : 0;
     const auto row = [b](int y) { return reinterpret_cast<const void*>(bmp_read_line(b, y)); };
     for (int y = 0; y < first; y++)
-        if (std::memcmp(row(y), &pixels[static_cast<std::size_t>(y) * words],
-                        row_bytes) != 0)
+        if (std::memcmp(row(y), &pixels[static_cast<std::size_t>(y) * words], row_bytes) != 0)
             first = y;
     std::uint64_t hash = row_starts[first];
     for (int y = first; y < rows; y++) {
@@ -404,7 +403,7 @@ std::uint64_t fold_hashes(const std::vector<std::uint64_t>& hashes)
 
 journey_end end_of(const flow_state& flow, const run_state& run, const attempt_state& attempt)
 {
-    return {run.level,     run.lives,          run.checkpoint,
+    return {run.level,     run.lives,         run.checkpoint,
             flow.cheating, attempt.pondrel_x, attempt.pondrel_y};
 }
 

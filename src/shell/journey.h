@@ -81,7 +81,7 @@ public:
     std::uint64_t hash(const BITMAP* bitmap);
 
 private:
-    std::vector<std::uint32_t> pixels;     // the display as last hashed
+    std::vector<std::uint32_t> pixels;      // the display as last hashed
     std::vector<std::uint64_t> row_starts;  // the hash before each row, and after the last
     int words = 0;
     int rows = 0;

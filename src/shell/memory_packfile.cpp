@@ -31,15 +31,30 @@ int source_feof(void* user)
     return static_cast<memory_source*>(user)->left == 0;
 }
 
-int source_close(void*) { return 0; }
-int source_refuse_int(int, void*) { return EOF; }
-long source_refuse_write(const void*, long, void*) { return 0; }
-int source_refuse_seek(void*, int) { return -1; }
-int source_no_error(void*) { return 0; }
+int source_close(void*)
+{
+    return 0;
+}
+int source_refuse_int(int, void*)
+{
+    return EOF;
+}
+long source_refuse_write(const void*, long, void*)
+{
+    return 0;
+}
+int source_refuse_seek(void*, int)
+{
+    return -1;
+}
+int source_no_error(void*)
+{
+    return 0;
+}
 
 PACKFILE_VTABLE memory_vtable = {
-    source_close, source_getc, source_refuse_int, source_fread, source_refuse_int,
-    source_refuse_write, source_refuse_seek, source_feof, source_no_error,
+    source_close,        source_getc,        source_refuse_int, source_fread,    source_refuse_int,
+    source_refuse_write, source_refuse_seek, source_feof,       source_no_error,
 };
 
 }  // namespace

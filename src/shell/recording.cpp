@@ -351,12 +351,13 @@ void playback_clock::look()
         return stop("playback stopped: the game went on after the recording ended");
     pace(j.looks[next]);
     timer += j.looks[next];
-    for (; next_outside < j.outside.size() && j.outside[next_outside].look == next; next_outside++) {
+    for (; next_outside < j.outside.size() && j.outside[next_outside].look == next;
+         next_outside++) {
         const outside_event& e = j.outside[next_outside];
         if (e.read != player.next)
-            return stop("playback stopped: at look " + std::to_string(next) + " the game had read " +
-                        std::to_string(player.next) + " controls, the recording " +
-                        std::to_string(e.read));
+            return stop("playback stopped: at look " + std::to_string(next) +
+                        " the game had read " + std::to_string(player.next) +
+                        " controls, the recording " + std::to_string(e.read));
         if (e.what == "close")
             exit_request = 1;
         else
@@ -397,8 +398,8 @@ bool recording_file::open(const std::string& where, std::string& why)
     remove_ended_recorders_files(path);
     // A new file of the game's own, whatever else may be at names like it: never a link
     // someone placed there, never another's file.
-    std::string name = split(path).folder + temporary_prefix(path) +
-                       std::to_string(getpid()) + ".XXXXXX";
+    std::string name =
+        split(path).folder + temporary_prefix(path) + std::to_string(getpid()) + ".XXXXXX";
     fd = mkostemp(name.data(), O_CLOEXEC);
     if (fd < 0) {
         why = "cannot write beside it: " + system_error(errno);

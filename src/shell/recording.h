@@ -81,8 +81,8 @@ private:
 };
 
 // The clock while a recording is played back: each look takes the recorded ticks and changes,
-// once `world` has ticked as many times since the last look. The close button and the signals still end the game, at the
-// next look. `trouble` says why the playback stopped when it went another way.
+// once `world` has ticked as many times since the last look. The close button and the signals still
+// end the game, at the next look. `trouble` says why the playback stopped when it went another way.
 class playback_clock final : public clock_seam {
 public:
     playback_clock(clock_seam& inner, outside_world& world, const journey& j,

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <strings.h>
 #include <cctype>
 #include <cerrno>
 #include <charconv>
@@ -14,7 +15,6 @@
 #include <set>
 #include <sstream>
 #include <system_error>
-#include <strings.h>
 
 #include "shell/file_reader.h"
 #include "shell/settings_text.h"
@@ -29,22 +29,32 @@ struct named_key {
     int code;
 };
 
-#define K(name) {#name, KEY_##name}
+#define K(name)           \
+    {                     \
+#name, KEY_##name \
+    }
 const named_key KEY_NAMES[] = {
-    K(A), K(B), K(C), K(D), K(E), K(F), K(G), K(H), K(I), K(J), K(K), K(L), K(M), K(N), K(O),
-    K(P), K(Q), K(R), K(S), K(T), K(U), K(V), K(W), K(X), K(Y), K(Z), K(0), K(1), K(2), K(3),
-    K(4), K(5), K(6), K(7), K(8), K(9), K(0_PAD), K(1_PAD), K(2_PAD), K(3_PAD), K(4_PAD),
-    K(5_PAD), K(6_PAD), K(7_PAD), K(8_PAD), K(9_PAD), K(F1), K(F2), K(F3), K(F4), K(F5), K(F6),
-    K(F7), K(F8), K(F9), K(F10), K(F11), K(F12), K(ESC), K(TILDE), K(MINUS), K(EQUALS),
-    K(BACKSPACE), K(TAB), K(OPENBRACE), K(CLOSEBRACE), K(ENTER), K(COLON), K(QUOTE),
-    K(BACKSLASH), K(BACKSLASH2), K(COMMA), K(STOP), K(SLASH), K(SPACE), K(INSERT), K(DEL),
-    K(HOME), K(END), K(PGUP), K(PGDN), K(LEFT), K(RIGHT), K(UP), K(DOWN), K(SLASH_PAD),
-    K(ASTERISK), K(MINUS_PAD), K(PLUS_PAD), K(DEL_PAD), K(ENTER_PAD), K(PRTSCR), K(PAUSE),
-    K(ABNT_C1), K(YEN), K(KANA), K(CONVERT), K(NOCONVERT), K(AT), K(CIRCUMFLEX), K(COLON2),
-    K(KANJI), K(EQUALS_PAD), K(BACKQUOTE), K(SEMICOLON), K(COMMAND), K(UNKNOWN1), K(UNKNOWN2),
-    K(UNKNOWN3), K(UNKNOWN4), K(UNKNOWN5), K(UNKNOWN6), K(UNKNOWN7), K(UNKNOWN8), K(LSHIFT),
-    K(RSHIFT), K(LCONTROL), K(RCONTROL), K(ALT), K(ALTGR), K(LWIN), K(RWIN), K(MENU),
-    K(SCRLOCK), K(NUMLOCK), K(CAPSLOCK),
+    K(A),          K(B),         K(C),         K(D),          K(E),          K(F),
+    K(G),          K(H),         K(I),         K(J),          K(K),          K(L),
+    K(M),          K(N),         K(O),         K(P),          K(Q),          K(R),
+    K(S),          K(T),         K(U),         K(V),          K(W),          K(X),
+    K(Y),          K(Z),         K(0),         K(1),          K(2),          K(3),
+    K(4),          K(5),         K(6),         K(7),          K(8),          K(9),
+    K(0_PAD),      K(1_PAD),     K(2_PAD),     K(3_PAD),      K(4_PAD),      K(5_PAD),
+    K(6_PAD),      K(7_PAD),     K(8_PAD),     K(9_PAD),      K(F1),         K(F2),
+    K(F3),         K(F4),        K(F5),        K(F6),         K(F7),         K(F8),
+    K(F9),         K(F10),       K(F11),       K(F12),        K(ESC),        K(TILDE),
+    K(MINUS),      K(EQUALS),    K(BACKSPACE), K(TAB),        K(OPENBRACE),  K(CLOSEBRACE),
+    K(ENTER),      K(COLON),     K(QUOTE),     K(BACKSLASH),  K(BACKSLASH2), K(COMMA),
+    K(STOP),       K(SLASH),     K(SPACE),     K(INSERT),     K(DEL),        K(HOME),
+    K(END),        K(PGUP),      K(PGDN),      K(LEFT),       K(RIGHT),      K(UP),
+    K(DOWN),       K(SLASH_PAD), K(ASTERISK),  K(MINUS_PAD),  K(PLUS_PAD),   K(DEL_PAD),
+    K(ENTER_PAD),  K(PRTSCR),    K(PAUSE),     K(ABNT_C1),    K(YEN),        K(KANA),
+    K(CONVERT),    K(NOCONVERT), K(AT),        K(CIRCUMFLEX), K(COLON2),     K(KANJI),
+    K(EQUALS_PAD), K(BACKQUOTE), K(SEMICOLON), K(COMMAND),    K(UNKNOWN1),   K(UNKNOWN2),
+    K(UNKNOWN3),   K(UNKNOWN4),  K(UNKNOWN5),  K(UNKNOWN6),   K(UNKNOWN7),   K(UNKNOWN8),
+    K(LSHIFT),     K(RSHIFT),    K(LCONTROL),  K(RCONTROL),   K(ALT),        K(ALTGR),
+    K(LWIN),       K(RWIN),      K(MENU),      K(SCRLOCK),    K(NUMLOCK),    K(CAPSLOCK),
 };
 #undef K
 
@@ -54,10 +64,14 @@ struct key_setting {
     key_pair key_bindings::*keys;
 };
 const key_setting KEY_SETTINGS[] = {
-    {"up", &key_bindings::up},         {"down", &key_bindings::down},
-    {"left", &key_bindings::left},     {"right", &key_bindings::right},
-    {"jump", &key_bindings::jump},     {"run", &key_bindings::run},
-    {"backdash", &key_bindings::backdash}, {"start", &key_bindings::start},
+    {"up", &key_bindings::up},
+    {"down", &key_bindings::down},
+    {"left", &key_bindings::left},
+    {"right", &key_bindings::right},
+    {"jump", &key_bindings::jump},
+    {"run", &key_bindings::run},
+    {"backdash", &key_bindings::backdash},
+    {"start", &key_bindings::start},
 };
 
 struct button_setting {
@@ -126,8 +140,8 @@ std::vector<std::string> words_of(const std::string& value)
 // `outline` says which sections and names the text holds.
 class settings_reader {
 public:
-    settings_reader(const std::string& path, const checked_settings_text& outline,
-                    settings& chosen, std::vector<std::string>& complaints)
+    settings_reader(const std::string& path, const checked_settings_text& outline, settings& chosen,
+                    std::vector<std::string>& complaints)
         : path(path), outline(outline), chosen(chosen), complaints(complaints)
     {
     }
@@ -220,10 +234,10 @@ private:
         std::string value;
         if (value_of("joystick", s.name, value, std::to_string(button)) &&
             !whole_number(value, 0, MAX_JOYSTICK_BUTTONS - 1, button))
-            complain_kept("joystick", s.name, value,
-                          "not a button number from 0 to " +
-                              std::to_string(MAX_JOYSTICK_BUTTONS - 1),
-                          std::to_string(button));
+            complain_kept(
+                "joystick", s.name, value,
+                "not a button number from 0 to " + std::to_string(MAX_JOYSTICK_BUTTONS - 1),
+                std::to_string(button));
     }
 
     void read_scale()
@@ -341,8 +355,8 @@ void read_settings_file(const std::string& path, bool missing_is_normal, setting
     std::string text;
     const file_read outcome = read_regular_file(path, LARGEST_SETTINGS_TEXT, text);
     if (!outcome) {
-        const bool missing = outcome.what == file_read::trouble::cannot_open &&
-                             cannot_be_seen(path, outcome.error);
+        const bool missing =
+            outcome.what == file_read::trouble::cannot_open && cannot_be_seen(path, outcome.error);
         if (!(missing_is_normal && missing))
             complaints.push_back("quindle: " + path + ": cannot read it (" +
                                  why_unread(outcome, LARGEST_SETTINGS_TEXT) +

@@ -12,7 +12,7 @@ struct window_settings {
     int scale = 1;            // the window is this many times 800 x 600, 1 to 4
     bool auto_scale = false;  // the largest scale that fits the desktop, in place of `scale`
     bool fullscreen = false;
-    bool flashes = true;      // the last level's lightning lights up the whole sky
+    bool flashes = true;  // the last level's lightning lights up the whole sky
 };
 
 struct sound_settings {

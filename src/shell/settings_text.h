@@ -23,8 +23,8 @@ struct written_section {
 };
 
 struct checked_settings_text {
-    std::string refusal;         // empty when the text is taken; else why not, in a few words
-    std::string_view body;       // the text after a UTF-8 byte-order mark, which is skipped
+    std::string refusal;    // empty when the text is taken; else why not, in a few words
+    std::string_view body;  // the text after a UTF-8 byte-order mark, which is skipped
     std::vector<written_section> sections;  // in the order written; a name may come twice
     std::vector<std::string> warnings;      // "line N: ..." for each line that belongs nowhere
 };

@@ -187,7 +187,8 @@ void describe_window(const char* name, const char* const* icon_xpm)
     Display* display = _xwin.display;
     const Atom utf8 = atom("UTF8_STRING");
     XChangeProperty(display, managed_window(), atom("_NET_WM_NAME"), utf8, 8, PropModeReplace,
-                    reinterpret_cast<const unsigned char*>(name), static_cast<int>(std::strlen(name)));
+                    reinterpret_cast<const unsigned char*>(name),
+                    static_cast<int>(std::strlen(name)));
     set_cardinals(atom("_NET_WM_PID"), {static_cast<long>(getpid())});
     char host[256] = {};
     if (gethostname(host, sizeof host - 1) == 0) {

@@ -35,7 +35,8 @@ void redraw_window(int x, int y, int w, int h)
     const int bottom = std::min(y + h, shown.image->height);
     if (right > left && bottom > top)
         XShmPutImage(_xwin.display, _xwin.window, _xwin.gc, shown.image, left, top, left, top,
-                     static_cast<unsigned>(right - left), static_cast<unsigned>(bottom - top), False);
+                     static_cast<unsigned>(right - left), static_cast<unsigned>(bottom - top),
+                     False);
 }
 
 // Allegro has no bitmap over memory of the caller's: a memory bitmap one pixel wide gives the
@@ -82,7 +83,8 @@ bool make_surface(surface& s, int width, int height)
     }
     s.segment.shmid = shmget(IPC_PRIVATE, static_cast<size_t>(s.image->bytes_per_line) * height,
                              IPC_CREAT | 0600);
-    s.segment.shmaddr = s.segment.shmid < 0 ? nullptr : static_cast<char*>(shmat(s.segment.shmid, nullptr, 0));
+    s.segment.shmaddr =
+        s.segment.shmid < 0 ? nullptr : static_cast<char*>(shmat(s.segment.shmid, nullptr, 0));
     if (!s.segment.shmaddr || s.segment.shmaddr == reinterpret_cast<char*>(-1)) {
         if (s.segment.shmid >= 0)
             shmctl(s.segment.shmid, IPC_RMID, nullptr);
@@ -114,7 +116,8 @@ bool make_window_surface(int width, int height)
         _xwin_window_redrawer = redraw_window;
     }
     free_surface(shown);
-    const bool made = (width != SCREEN_W || height != SCREEN_H) && make_surface(shown, width, height);
+    const bool made =
+        (width != SCREEN_W || height != SCREEN_H) && make_surface(shown, width, height);
     XUNLOCK();
     return made;
 }
@@ -141,7 +144,8 @@ void put_surface_rows(int top, int end)
         return;
     XLOCK();
     XShmPutImage(_xwin.display, _xwin.window, _xwin.gc, shown.image, 0, top, 0, top,
-                 static_cast<unsigned>(shown.image->width), static_cast<unsigned>(end - top), False);
+                 static_cast<unsigned>(shown.image->width), static_cast<unsigned>(end - top),
+                 False);
     XFlush(_xwin.display);
     XUNLOCK();
 }

@@ -3,18 +3,30 @@
 int tile_code_for(char legend)
 {
     switch (legend) {
-    case '#': return TILE_BLOCK;
-    case 'b': return TILE_BUSH;
-    case 'f': return TILE_FLOWER;
-    case 'H': return TILE_HOLE;
-    case 'c': return TILE_CARROT;
-    case '^': return TILE_SPIKE_UP;
-    case 'v': return TILE_SPIKE_DOWN;
-    case ')': return TILE_SPIKE_RIGHT;
-    case '(': return TILE_SPIKE_LEFT;
-    case 'S': return TILE_START;
-    case 'K': return TILE_CHECKPOINT;
-    default: return TILE_EMPTY;
+    case '#':
+        return TILE_BLOCK;
+    case 'b':
+        return TILE_BUSH;
+    case 'f':
+        return TILE_FLOWER;
+    case 'H':
+        return TILE_HOLE;
+    case 'c':
+        return TILE_CARROT;
+    case '^':
+        return TILE_SPIKE_UP;
+    case 'v':
+        return TILE_SPIKE_DOWN;
+    case ')':
+        return TILE_SPIKE_RIGHT;
+    case '(':
+        return TILE_SPIKE_LEFT;
+    case 'S':
+        return TILE_START;
+    case 'K':
+        return TILE_CHECKPOINT;
+    default:
+        return TILE_EMPTY;
     }
 }
 

@@ -5,18 +5,18 @@
 #include "world/layouts.h"
 
 enum tile_code {
-    TILE_EMPTY = 0,       // .
-    TILE_BLOCK = 1,       // #  the only solid tile
-    TILE_BUSH = 2,        // b
-    TILE_FLOWER = 3,      // f
-    TILE_HOLE = 4,        // H  the level's exit
-    TILE_CARROT = 5,      // c
-    TILE_SPIKE_UP = 6,    // ^
-    TILE_SPIKE_DOWN = 7,  // v
-    TILE_SPIKE_RIGHT = 8, // )
-    TILE_SPIKE_LEFT = 9,  // (
-    TILE_START = 10,      // S
-    TILE_CHECKPOINT = 11, // K
+    TILE_EMPTY = 0,        // .
+    TILE_BLOCK = 1,        // #  the only solid tile
+    TILE_BUSH = 2,         // b
+    TILE_FLOWER = 3,       // f
+    TILE_HOLE = 4,         // H  the level's exit
+    TILE_CARROT = 5,       // c
+    TILE_SPIKE_UP = 6,     // ^
+    TILE_SPIKE_DOWN = 7,   // v
+    TILE_SPIKE_RIGHT = 8,  // )
+    TILE_SPIKE_LEFT = 9,   // (
+    TILE_START = 10,       // S
+    TILE_CHECKPOINT = 11,  // K
 };
 
 constexpr int TILE_SIZE = 40;

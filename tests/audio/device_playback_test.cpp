@@ -46,12 +46,13 @@ std::vector<std::uint16_t> captured_values()
     std::ifstream in(capture_path, std::ios::binary | std::ios::ate);
     std::vector<std::uint16_t> values(static_cast<std::size_t>(in.tellg()) / 4 * 2);
     in.seekg(0);
-    in.read(reinterpret_cast<char*>(values.data()), static_cast<std::streamsize>(values.size() * 2));
+    in.read(reinterpret_cast<char*>(values.data()),
+            static_cast<std::streamsize>(values.size() * 2));
     return values;
 }
 
-double correlation(const std::vector<std::int16_t>& expected, const std::vector<std::uint16_t>& heard,
-                   std::size_t from)
+double correlation(const std::vector<std::int16_t>& expected,
+                   const std::vector<std::uint16_t>& heard, std::size_t from)
 {
     double both = 0, expected_power = 0, heard_power = 0;
     for (std::size_t i = 0; i < expected.size(); ++i) {
@@ -136,8 +137,8 @@ double level(const std::vector<std::uint16_t>& heard, std::size_t from, std::siz
 // Where `played` starts in the capture, after `from`; 0 when it is not there. The tune starts
 // where sound follows silence; the sound of the test before may still trail into the capture,
 // so each such place is tried against the tune's first moments.
-std::size_t find_start(const std::vector<std::int16_t>& played, const std::vector<std::uint16_t>& heard,
-                       std::size_t from)
+std::size_t find_start(const std::vector<std::int16_t>& played,
+                       const std::vector<std::uint16_t>& heard, std::size_t from)
 {
     const std::vector<std::int16_t> opening(played.begin(), played.begin() + 44100 / 5);
     std::size_t start = 0;
@@ -296,7 +297,8 @@ TEST_F(device_playback, an_effect_reaches_the_device_at_its_volume_share_of_its_
     auto* values = static_cast<std::uint16_t*>(tone->data);
     for (int i = 0; i < FRAMES; ++i) {
         const double wave = AMPLITUDE * std::sin(2 * M_PI * 1000.0 * i / 22050);
-        values[i] = static_cast<std::uint16_t>(static_cast<int>(std::lround(wave * 32767)) ^ 0x8000);
+        values[i] =
+            static_cast<std::uint16_t>(static_cast<int>(std::lround(wave * 32767)) ^ 0x8000);
     }
     const double own = AMPLITUDE * 32767 / std::sqrt(2.0);
     const double master = DIGIVOLUME / 255.0;

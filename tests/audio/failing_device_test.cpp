@@ -1,8 +1,8 @@
 // A sound device that refuses every write: Allegro's ALSA output goes into /dev/full through
 // ALSA's file device. The game says so once, plays on silent, and its tune keeps its place.
 // Needs a display for the timer: run under xvfb-run -a.
-#include <alsa/asoundlib.h>
 #include <allegro.h>
+#include <alsa/asoundlib.h>
 #include <gtest/gtest.h>
 
 #include <chrono>

@@ -8,11 +8,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <dirent.h>
 #include <array>
 #include <cstdint>
-#include <cstring>
-#include <dirent.h>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <random>
 #include <set>
@@ -116,7 +116,8 @@ TEST_F(data_file_check, refuses_every_file_cut_short)
     for (std::size_t n = 4096; n < original->size(); n += 1021)
         lengths.insert(n);
     const std::string whole(original->begin(), original->end());
-    for (std::size_t at = whole.find("prop"); at != std::string::npos; at = whole.find("prop", at + 1))
+    for (std::size_t at = whole.find("prop"); at != std::string::npos;
+         at = whole.find("prop", at + 1))
         for (std::size_t n = at - 2; n < at + 40 && n < original->size(); n++)
             lengths.insert(n);
     lengths.insert(original->size() - 1);
@@ -133,7 +134,8 @@ TEST_F(data_file_check, every_single_byte_change_it_passes_loads_and_binds)
     // sound are harmless and pass; anything the check lets through must load.
     std::vector<std::size_t> positions = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11};
     const std::string whole(original->begin(), original->end());
-    for (std::size_t at = whole.find("prop"); at != std::string::npos; at = whole.find("prop", at + 1))
+    for (std::size_t at = whole.find("prop"); at != std::string::npos;
+         at = whole.find("prop", at + 1))
         for (std::size_t p = at; p < at + 12; p++)
             positions.push_back(p);
     const char* names[] = {"BACKDASH", "BLOCK", "BLOCKFONT", "MUS_TITLE", "TAP", "TITLE", "WIN"};
@@ -186,12 +188,15 @@ const damage damages[] = {
     {"a single object", [](bytes& f) { put_be32(f, 8, 1); }, "holds 1 object where"},
     {"one object more", [](bytes& f) { put_be32(f, 8, 41); }, "damaged"},
     {"a stray byte at the end", [](bytes& f) { f.push_back(0); }, "1 byte follows its last object"},
-    {"an object whose two sizes disagree",
-     [](bytes& f) { f[kind_offset(f, "BLOCK") + 11] ^= 1; }, "disagree"},
+    {"an object whose two sizes disagree", [](bytes& f) { f[kind_offset(f, "BLOCK") + 11] ^= 1; },
+     "disagree"},
     {"a name property running off the end",
      [](bytes& f) { put_be32(f, kind_offset(f, "BLOCK") - 5 - 4, 0x7fffffff); }, "properties"},
     {"a pack magic over plain objects", [](bytes& f) { f[3] = '!'; }, "it "},
-    {"some other kind of file", [](bytes& f) { f.assign({'G', 'I', 'F', '8', '9', 'a'}); },
+    {"some other kind of file",
+     [](bytes& f) {
+         f.assign({'G', 'I', 'F', '8', '9', 'a'});
+     },
      "not an Allegro data file"},
     {"an empty file", [](bytes& f) { f.clear(); }, "empty"},
 };
@@ -371,7 +376,8 @@ const later_change later_changes[] = {
          std::ofstream(path, std::ios::binary | std::ios::trunc)
              .write(reinterpret_cast<const char*>(other.data()), std::streamsize(other.size()));
      }},
-    {"cut short", [](const std::string& path, const bytes&) { ASSERT_EQ(truncate(path.c_str(), 40), 0); }},
+    {"cut short",
+     [](const std::string& path, const bytes&) { ASSERT_EQ(truncate(path.c_str(), 40), 0); }},
     {"grown",
      [](const std::string& path, const bytes&) {
          std::ofstream(path, std::ios::binary | std::ios::app) << std::string(1 << 20, 'x');
@@ -415,7 +421,8 @@ void expect_same_object(const DATAFILE& want, const DATAFILE& got)
         const BITMAP* g = static_cast<BITMAP*>(got.dat);
         ASSERT_EQ(g->w, w->w);
         ASSERT_EQ(g->h, w->h);
-        ASSERT_EQ(bitmap_color_depth(const_cast<BITMAP*>(g)), bitmap_color_depth(const_cast<BITMAP*>(w)));
+        ASSERT_EQ(bitmap_color_depth(const_cast<BITMAP*>(g)),
+                  bitmap_color_depth(const_cast<BITMAP*>(w)));
         for (int y = 0; y < w->h; y++)
             ASSERT_EQ(std::memcmp(g->line[y], w->line[y], std::size_t(w->w) * 4), 0) << "row " << y;
     } else if (want.type == DAT_SAMPLE) {
@@ -442,7 +449,8 @@ void expect_same_object(const DATAFILE& want, const DATAFILE& got)
 TEST_F(data_file_check, builds_the_same_objects_as_allegros_own_loader)
 {
     const std::string files[] = {
-        QUINDLE_DATA_FILE, std::string(QUINDLE_RESAVED_DIR) + "/with_info.dat",
+        QUINDLE_DATA_FILE,
+        std::string(QUINDLE_RESAVED_DIR) + "/with_info.dat",
         std::string(QUINDLE_RESAVED_DIR) + "/objects_packed.dat",
         std::string(QUINDLE_RESAVED_DIR) + "/file_packed.dat",
     };

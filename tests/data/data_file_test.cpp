@@ -135,13 +135,15 @@ TEST_F(data_file, binds_every_handle_of_the_game)
     std::string why;
     ASSERT_TRUE(load_assets(a, QUINDLE_DATA_FILE, why)) << why;
     const void* handles[] = {
-        a.title, a.pondrel, a.pondrel2, a.pondrel_jump, a.pondrel_duck, a.pondrel_sleep,
-        a.block, a.cloud, a.sun, a.moon, a.bush, a.flower, a.carrot, a.spike, a.spike_side,
-        a.checkpoint_off, a.checkpoint_on, a.leveltune[0], a.leveltune[1], a.leveltune[2],
-        a.leveltune[3], a.leveltune[4], a.titletune, a.creditstune, a.pausetune,
-        a.gameovertune, a.blockfont, a.screenbuffer, a.textbuffer, a.jumpsound, a.bumpsound,
-        a.landsound, a.deathsound, a.winsound, a.blipsound, a.oneupsound, a.lightningsound,
-        a.checkpointsound, a.snoresound, a.pokesound, a.backdashsound,
+        a.title,          a.pondrel,        a.pondrel2,        a.pondrel_jump, a.pondrel_duck,
+        a.pondrel_sleep,  a.block,          a.cloud,           a.sun,          a.moon,
+        a.bush,           a.flower,         a.carrot,          a.spike,        a.spike_side,
+        a.checkpoint_off, a.checkpoint_on,  a.leveltune[0],    a.leveltune[1], a.leveltune[2],
+        a.leveltune[3],   a.leveltune[4],   a.titletune,       a.creditstune,  a.pausetune,
+        a.gameovertune,   a.blockfont,      a.screenbuffer,    a.textbuffer,   a.jumpsound,
+        a.bumpsound,      a.landsound,      a.deathsound,      a.winsound,     a.blipsound,
+        a.oneupsound,     a.lightningsound, a.checkpointsound, a.snoresound,   a.pokesound,
+        a.backdashsound,
     };
     for (const void* handle : handles)
         EXPECT_NE(handle, nullptr);
@@ -188,8 +190,8 @@ TEST_F(data_file, block_is_opaque_and_sprites_have_transparency)
 {
     EXPECT_EQ(mask_pixels(picture(BLOCK)), 0);
     for (int index : {BUSH, CARROT, CHECKPOINT_OFF, CHECKPOINT_ON, CLOUD, FLOWER, MOON,
-                      PONDREL_DUCK, PONDREL_JUMP, PONDREL_RIGHT, PONDREL_RIGHT2,
-                      PONDREL_SLEEP, SPIKE, SPIKE_SIDE, SUN, TITLE}) {
+                      PONDREL_DUCK, PONDREL_JUMP, PONDREL_RIGHT, PONDREL_RIGHT2, PONDREL_SLEEP,
+                      SPIKE, SPIKE_SIDE, SUN, TITLE}) {
         SCOPED_TRACE(get_datafile_property(&data[index], DAT_NAME));
         EXPECT_GT(mask_pixels(picture(index)), 0);
     }
@@ -202,9 +204,9 @@ TEST_F(data_file, tunes_fit_the_byte_counts_handed_to_the_music_player)
         long bytes;
     };
     const tune_limit limits[] = {
-        {MUS_TITLE, 10000},  {MUS_PAUSE, 10000},  {MUS_GAMEOVER, 10000},
+        {MUS_TITLE, 10000},   {MUS_PAUSE, 10000},  {MUS_GAMEOVER, 10000},
         {MUS_CREDITS, 10000}, {MUS_STAGE1, 75000}, {MUS_STAGE2, 75000},
-        {MUS_STAGE3, 75000}, {MUS_STAGE4, 75000}, {MUS_STAGE5, 75000},
+        {MUS_STAGE3, 75000},  {MUS_STAGE4, 75000}, {MUS_STAGE5, 75000},
     };
     for (const tune_limit& tune : limits) {
         SCOPED_TRACE(get_datafile_property(&data[tune.index], DAT_NAME));

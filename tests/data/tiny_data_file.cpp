@@ -26,12 +26,46 @@ void put16(data_bytes& out, int value)
 }
 
 const char* const names[] = {
-    "BACKDASH", "BLIP", "BLOCK", "BLOCKFONT", "BUMP", "BUSH", "CARROT", "CHECKPOINT",
-    "CHECKPOINT_OFF", "CHECKPOINT_ON", "CLOUD", "DEATH", "FLOWER", "JUMP", "LAND", "LIGHTNING",
-    "MOON", "MUS_CREDITS", "MUS_GAMEOVER", "MUS_PAUSE", "MUS_STAGE1", "MUS_STAGE2",
-    "MUS_STAGE3", "MUS_STAGE4", "MUS_STAGE5", "MUS_TITLE", "ONEUP", "POKE", "PONDREL_DUCK",
-    "PONDREL_JUMP", "PONDREL_RIGHT", "PONDREL_RIGHT2", "PONDREL_SLEEP", "SNORE", "SPIKE",
-    "SPIKE_SIDE", "SUN", "TAP", "TITLE", "WIN",
+    "BACKDASH",
+    "BLIP",
+    "BLOCK",
+    "BLOCKFONT",
+    "BUMP",
+    "BUSH",
+    "CARROT",
+    "CHECKPOINT",
+    "CHECKPOINT_OFF",
+    "CHECKPOINT_ON",
+    "CLOUD",
+    "DEATH",
+    "FLOWER",
+    "JUMP",
+    "LAND",
+    "LIGHTNING",
+    "MOON",
+    "MUS_CREDITS",
+    "MUS_GAMEOVER",
+    "MUS_PAUSE",
+    "MUS_STAGE1",
+    "MUS_STAGE2",
+    "MUS_STAGE3",
+    "MUS_STAGE4",
+    "MUS_STAGE5",
+    "MUS_TITLE",
+    "ONEUP",
+    "POKE",
+    "PONDREL_DUCK",
+    "PONDREL_JUMP",
+    "PONDREL_RIGHT",
+    "PONDREL_RIGHT2",
+    "PONDREL_SLEEP",
+    "SNORE",
+    "SPIKE",
+    "SPIKE_SIDE",
+    "SUN",
+    "TAP",
+    "TITLE",
+    "WIN",
 };
 
 // Allegro's LZSS stream of `bytes`: what its packed writer puts after the pack magic.
@@ -146,8 +180,8 @@ data_bytes data_file_of(const std::vector<tiny_object>& objects)
         put32(out, std::uint32_t(name.size()));
         out.insert(out.end(), name.begin(), name.end());
         const data_bytes& contents = objects[i].contents;
-        const data_bytes stored = objects[i].packed ? lzss_stream(contents.data(), contents.size())
-                                                    : contents;
+        const data_bytes stored =
+            objects[i].packed ? lzss_stream(contents.data(), contents.size()) : contents;
         const std::int32_t size = std::int32_t(contents.size());
         put32(out, objects[i].kind);
         put32(out, std::uint32_t(stored.size()));

@@ -3,10 +3,10 @@
 //   sound_finder capture.raw effect.raw RATE
 // Both files are signed 16-bit mono at RATE samples a second. Prints "SCORE SECONDS": the best
 // correlation, from 0 (no trace) to 1 (the effect alone, any loudness), and where it starts.
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
-#include <algorithm>
 #include <cstdlib>
 #include <vector>
 

@@ -44,7 +44,8 @@ std::vector<opaque_pixel> opaque_pixels(BITMAP* sprite, bool mirrored)
         for (int x = 0; x < sprite->w; x++) {
             const int colour = getpixel(sprite, x, y);
             if (colour != mask)
-                pixels.push_back({mirrored ? sprite->w - 1 - x : x, y, static_cast<int>(colour & COMPARED_BITS)});
+                pixels.push_back({mirrored ? sprite->w - 1 - x : x, y,
+                                  static_cast<int>(colour & COMPARED_BITS)});
         }
     return pixels;
 }
@@ -140,7 +141,8 @@ int main(int argc, char** argv)
 {
     const bool scenery_search = argc == 8 && std::strcmp(argv[3], "near") == 0;
     if (argc != 3 && !scenery_search) {
-        std::fprintf(stderr, "usage: sprite_finder quindle.dat screenshot.bmp [near NAME X Y SCALE]\n");
+        std::fprintf(stderr,
+                     "usage: sprite_finder quindle.dat screenshot.bmp [near NAME X Y SCALE]\n");
         return 2;
     }
     install_allegro(SYSTEM_NONE, &errno, atexit);

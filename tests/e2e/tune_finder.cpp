@@ -22,11 +22,11 @@
 namespace {
 
 constexpr int RATE = 44100;
-constexpr int ENV_BLOCK = RATE / 100;        // envelope blocks of 10 ms
-constexpr int WINDOW_BLOCKS = 100;       // a second of capture is matched at a time
-constexpr int EXACT = RATE / 20;         // 50 ms aligned sample by sample
-constexpr int CANDIDATES = 3;            // envelope offsets tried per tune
-constexpr double SILENT_RMS = 30.0;      // in 16-bit units
+constexpr int ENV_BLOCK = RATE / 100;  // envelope blocks of 10 ms
+constexpr int WINDOW_BLOCKS = 100;     // a second of capture is matched at a time
+constexpr int EXACT = RATE / 20;       // 50 ms aligned sample by sample
+constexpr int CANDIDATES = 3;          // envelope offsets tried per tune
+constexpr double SILENT_RMS = 30.0;    // in 16-bit units
 
 struct tune {
     const char* name;
@@ -65,8 +65,8 @@ std::vector<float> read_capture(const char* path)
     std::vector<float> mono;
     std::uint16_t frame[2];
     while (in.read(reinterpret_cast<char*>(frame), sizeof frame))
-        mono.push_back(0.5f * ((static_cast<int>(frame[0]) - 0x8000) +
-                               (static_cast<int>(frame[1]) - 0x8000)));
+        mono.push_back(
+            0.5f * ((static_cast<int>(frame[0]) - 0x8000) + (static_cast<int>(frame[1]) - 0x8000)));
     return mono;
 }
 
@@ -116,8 +116,8 @@ std::vector<long> best_envelope_offsets(const tune& t, const float* window)
 // The waveform match of the whole window: the envelope offset is refined, a block either side,
 // on the window's loudest stretch (a drum hit may sound alike in two tunes, so that stretch
 // alone does not decide), then the whole window is compared at that alignment.
-double exact_score(const tune& t, const std::vector<float>& capture, long window_at, long loudest_at,
-                   long tune_at)
+double exact_score(const tune& t, const std::vector<float>& capture, long window_at,
+                   long loudest_at, long tune_at)
 {
     double best = -1;
     long best_shift = 0;
@@ -153,8 +153,8 @@ int main(int argc, char** argv)
         return 2;
     }
     const std::pair<const char*, int> names[] = {
-        {"MUS_TITLE", MUS_TITLE},   {"MUS_STAGE1", MUS_STAGE1}, {"MUS_STAGE2", MUS_STAGE2},
-        {"MUS_STAGE3", MUS_STAGE3}, {"MUS_STAGE4", MUS_STAGE4}, {"MUS_STAGE5", MUS_STAGE5},
+        {"MUS_TITLE", MUS_TITLE},   {"MUS_STAGE1", MUS_STAGE1},     {"MUS_STAGE2", MUS_STAGE2},
+        {"MUS_STAGE3", MUS_STAGE3}, {"MUS_STAGE4", MUS_STAGE4},     {"MUS_STAGE5", MUS_STAGE5},
         {"MUS_PAUSE", MUS_PAUSE},   {"MUS_GAMEOVER", MUS_GAMEOVER}, {"MUS_CREDITS", MUS_CREDITS},
     };
     std::vector<tune> tunes;
@@ -184,9 +184,9 @@ int main(int argc, char** argv)
         double best = 0;
         for (const tune& t : tunes)
             for (long offset : best_envelope_offsets(t, window)) {
-                const double s = exact_score(t, capture, static_cast<long>(w) * ENV_BLOCK,
-                                             static_cast<long>(w + loudest) * ENV_BLOCK,
-                                             offset * ENV_BLOCK);
+                const double s =
+                    exact_score(t, capture, static_cast<long>(w) * ENV_BLOCK,
+                                static_cast<long>(w + loudest) * ENV_BLOCK, offset * ENV_BLOCK);
                 if (s > best) {
                     best = s;
                     best_name = t.name;

@@ -43,6 +43,7 @@
 #include <sys/shm.h>
 #include <sys/stat.h>
 
+#include <unistd.h>
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -50,7 +51,6 @@
 #include <cstring>
 #include <iostream>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 #include "titled_window.h"
@@ -257,9 +257,9 @@ private:
                                  static_cast<unsigned>(window.height));
         if (!image_)
             return false;
-        segment_.shmid = shmget(IPC_PRIVATE,
-                                static_cast<std::size_t>(image_->bytes_per_line) * image_->height,
-                                IPC_CREAT | 0600);
+        segment_.shmid =
+            shmget(IPC_PRIVATE, static_cast<std::size_t>(image_->bytes_per_line) * image_->height,
+                   IPC_CREAT | 0600);
         if (segment_.shmid < 0)
             return false;
         void* memory = shmat(segment_.shmid, nullptr, 0);
@@ -267,8 +267,8 @@ private:
             segment_.shmaddr = image_->data = static_cast<char*>(memory);
             segment_.readOnly = False;
             x_request_failed = false;
-            attached_ = XShmAttach(display_, &segment_) && XSync(display_, False) &&
-                        !x_request_failed;
+            attached_ =
+                XShmAttach(display_, &segment_) && XSync(display_, False) && !x_request_failed;
         }
         // Marked for removal once the server holds it too: it goes when both let go, however
         // this tool ends.
@@ -386,8 +386,8 @@ int save_shot(session& s, Window window, const char* png_path, const char* bmp_p
 
 // Reads the expected picture into s.expected and what the window shows into s.shown, and
 // saves the latter as SHOT.png for the test's artifacts; says which could not be read.
-bool expected_and_shown(session& s, Window window, const char* expected_path,
-                        const char* shot_path, replies to)
+bool expected_and_shown(session& s, Window window, const char* expected_path, const char* shot_path,
+                        replies to)
 {
     if (!read_bmp(expected_path, s.file, s.expected) || !s.reader.grab(window, s.shown)) {
         std::fprintf(to.err, "window_tool: cannot read %s or the window\n", expected_path);
@@ -447,8 +447,8 @@ place picture_place_on(int w, int h, const picture& p)
     return {0, (h - height) / 2, w, height};
 }
 
-int print_scaled_match(session& s, Window window, const char* expected_path,
-                       const char* shot_path, replies to)
+int print_scaled_match(session& s, Window window, const char* expected_path, const char* shot_path,
+                       replies to)
 {
     if (!expected_and_shown(s, window, expected_path, shot_path, to))
         return 2;
@@ -458,15 +458,17 @@ int print_scaled_match(session& s, Window window, const char* expected_path,
     const bool whole = at.width % expected.w == 0 && at.height % expected.h == 0;
     const std::uint8_t black[3] = {0, 0, 0};
     const auto expected_at = [&](long px, long py) {
-        return &expected.rgb[(static_cast<std::size_t>(std::min<long>(py, expected.h - 1)) * expected.w +
-                              static_cast<std::size_t>(std::min<long>(px, expected.w - 1))) * 3];
+        return &expected.rgb[(static_cast<std::size_t>(std::min<long>(py, expected.h - 1)) *
+                                  expected.w +
+                              static_cast<std::size_t>(std::min<long>(px, expected.w - 1))) *
+                             3];
     };
     long differing = 0;
     for (int y = 0; y < shown.h; y++)
         for (int x = 0; x < shown.w; x++) {
             const std::uint8_t* got = &shown.rgb[(static_cast<std::size_t>(y) * shown.w + x) * 3];
-            const bool inside = x >= at.left && x < at.left + at.width && y >= at.top &&
-                                y < at.top + at.height;
+            const bool inside =
+                x >= at.left && x < at.left + at.width && y >= at.top && y < at.top + at.height;
             if (!inside) {
                 differing += differs(black, got);
                 continue;
@@ -481,8 +483,9 @@ int print_scaled_match(session& s, Window window, const char* expected_path,
             for (int c = 0; c < 3; c++) {
                 int low = 255;
                 int high = 0;
-                for (const std::uint8_t* near : {expected_at(px, py), expected_at(px + 1, py),
-                                                 expected_at(px, py + 1), expected_at(px + 1, py + 1)}) {
+                for (const std::uint8_t* near :
+                     {expected_at(px, py), expected_at(px + 1, py), expected_at(px, py + 1),
+                      expected_at(px + 1, py + 1)}) {
                     low = std::min<int>(low, near[c]);
                     high = std::max<int>(high, near[c]);
                 }
@@ -510,8 +513,8 @@ void send_pointer_focus_in(Display* display, const char* title)
 
 int steal_focus(Display* display, double seconds, const char* pointer_back_to)
 {
-    const Window own = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 100, 100, 0,
-                                           0, 0);
+    const Window own =
+        XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 100, 100, 0, 0, 0);
     XStoreName(display, own, "another program");
     XSelectInput(display, own, StructureNotifyMask);
     XMapWindow(display, own);
@@ -531,11 +534,12 @@ int steal_focus(Display* display, double seconds, const char* pointer_back_to)
 
 int print_usage(replies to)
 {
-    std::fprintf(to.err, "usage: window_tool close|size|class TITLE, pixel TITLE X Y, "
-                         "matches TITLE EXPECTED.bmp SHOT.png [WxH+X+Y], "
-                         "matches-scaled TITLE EXPECTED.bmp SHOT.png, "
-                         "shot WINDOW FILE.png [FILE.bmp], "
-                         "steal-focus SECONDS [TITLE], or serve\n");
+    std::fprintf(to.err,
+                 "usage: window_tool close|size|class TITLE, pixel TITLE X Y, "
+                 "matches TITLE EXPECTED.bmp SHOT.png [WxH+X+Y], "
+                 "matches-scaled TITLE EXPECTED.bmp SHOT.png, "
+                 "shot WINDOW FILE.png [FILE.bmp], "
+                 "steal-focus SECONDS [TITLE], or serve\n");
     return 2;
 }
 

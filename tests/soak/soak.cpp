@@ -21,9 +21,9 @@
 
 #include <atomic>
 #include <chrono>
-#include <deque>
 #include <cstdio>
 #include <cstdlib>
+#include <deque>
 #include <random>
 #include <set>
 #include <string>
@@ -154,7 +154,7 @@ private:
             pauses++;
         if (m == moment::card)
             cards_seen.insert(stage.last_tune_read() == stage.g->assets.creditstune ? "ending"
-                                                                                     : "game over");
+                                                                                    : "game over");
         if (m == moment::title) {
             runs_back += in_run;
             in_run = false;
@@ -373,9 +373,10 @@ private:
                     ticks, source.reads);
         std::printf("soak: runs %d started, %d back at the title; levels played:%s; cards:%s\n",
                     runs_started, runs_back, levels.c_str(), cards.c_str());
-        std::printf("soak: pauses %d, focus losses %d, clicks on the sleeping pondrel %d, code "
-                    "%s\n",
-                    pauses, focus_losses, pokes, stage.g->flow.cheating ? "typed" : "not typed");
+        std::printf(
+            "soak: pauses %d, focus losses %d, clicks on the sleeping pondrel %d, code "
+            "%s\n",
+            pauses, focus_losses, pokes, stage.g->flow.cheating ? "typed" : "not typed");
         std::printf("soak: %s\n", failures == 0 ? "nothing found, nothing stuck" : "FAILED");
     }
 

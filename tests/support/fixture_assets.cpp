@@ -2,7 +2,6 @@
 
 #include <allegro.h>
 
-
 #include "shell/state.h"
 
 namespace {
@@ -59,13 +58,13 @@ fixture_assets::fixture_assets()
 fixture_assets::~fixture_assets()
 {
     asset_catalogue& a = catalogue;
-    for (BITMAP* b : {a.title, a.pondrel, a.pondrel2, a.pondrel_jump, a.pondrel_duck,
-                      a.pondrel_sleep, a.block, a.cloud, a.sun, a.moon, a.bush, a.flower, a.carrot,
-                      a.spike, a.spike_side, a.checkpoint_off, a.checkpoint_on, a.screenbuffer,
-                      a.textbuffer})
+    for (BITMAP* b :
+         {a.title, a.pondrel, a.pondrel2, a.pondrel_jump, a.pondrel_duck, a.pondrel_sleep, a.block,
+          a.cloud, a.sun, a.moon, a.bush, a.flower, a.carrot, a.spike, a.spike_side,
+          a.checkpoint_off, a.checkpoint_on, a.screenbuffer, a.textbuffer})
         destroy_bitmap(b);
-    for (SAMPLE* s : {a.jumpsound, a.bumpsound, a.landsound, a.deathsound, a.winsound,
-                      a.blipsound, a.oneupsound, a.lightningsound, a.checkpointsound,
-                      a.snoresound, a.pokesound, a.backdashsound})
+    for (SAMPLE* s : {a.jumpsound, a.bumpsound, a.landsound, a.deathsound, a.winsound, a.blipsound,
+                      a.oneupsound, a.lightningsound, a.checkpointsound, a.snoresound, a.pokesound,
+                      a.backdashsound})
         destroy_sample(s);
 }

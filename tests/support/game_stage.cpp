@@ -173,8 +173,7 @@ void game_stage::place(int x, int y)
     g->attempt.pondrel_y = y;
 }
 
-bool game_stage::shows_text(BITMAP* target, int x, int y, const std::string& text,
-                            int scale) const
+bool game_stage::shows_text(BITMAP* target, int x, int y, const std::string& text, int scale) const
 {
     FONT* f = g->assets.blockfont;
     const int w = text_length(f, text.c_str());
@@ -188,9 +187,8 @@ bool game_stage::shows_text(BITMAP* target, int x, int y, const std::string& tex
             const bool ink = getpixel(expected, tx, ty) == makecol(255, 255, 255);
             for (int dy = 0; dy < scale; dy++)
                 for (int dx = 0; dx < scale; dx++) {
-                    const bool shown =
-                        getpixel(target, x + tx * scale + dx, y + ty * scale + dy) ==
-                        makecol(255, 255, 255);
+                    const bool shown = getpixel(target, x + tx * scale + dx, y + ty * scale + dy) ==
+                                       makecol(255, 255, 255);
                     same = same && shown == ink;
                 }
         }

@@ -43,10 +43,10 @@ public:
     void close_window();
 
     // Moments of the game, read from the tune cues and the state.
-    bool on_title() const;    // the title tune was the last tune read
-    bool playing() const;     // a level tune plays, not stopped since
-    bool paused() const;      // the pause tune was the last tune read
-    bool on_card() const;     // the game-over or credits tune was the last tune read
+    bool on_title() const;  // the title tune was the last tune read
+    bool playing() const;   // a level tune plays, not stopped since
+    bool paused() const;    // the pause tune was the last tune read
+    bool on_card() const;   // the game-over or credits tune was the last tune read
     const void* last_tune_read() const;
 
     // Puts the pondrel where the between-frame tests end the attempt.

@@ -22,6 +22,5 @@ replay_result replay(const journey& j)
     stage.g->flow.sky_flashes = j.sky_flashes;
     std::srand(j.seed);
     run_program(*stage.g);
-    return {player.next, player.overrun, stage.timed_out, player.frame_hashes,
-            end_of(*stage.g)};
+    return {player.next, player.overrun, stage.timed_out, player.frame_hashes, end_of(*stage.g)};
 }

@@ -25,8 +25,7 @@ void recording_seam::record(const std::string& what, const void* subject, int va
     events.push_back({what, subject, value, timer.load()});
 }
 
-void recording_seam::play_sample(const SAMPLE* sample, int volume, int pan, int frequency,
-                                 int loop)
+void recording_seam::play_sample(const SAMPLE* sample, int volume, int pan, int frequency, int loop)
 {
     events.push_back({"play", sample, volume, timer.load(), pan, frequency, loop});
 }

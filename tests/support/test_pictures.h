@@ -21,12 +21,11 @@ inline owned_bitmap patterned_picture(int depth, int w, int h, bool masked)
     owned_bitmap picture(create_bitmap_ex(depth, w, h));
     for (int y = 0; y < h; y++)
         for (int x = 0; x < w; x++) {
-            const int colour = depth == 8 ? 1 + (x * 7 + y * 13) % 254
-                                          : makecol_depth(depth, x * 6 % 256, y * 10 % 256,
-                                                          (x * 7 + y * 3) % 256);
+            const int colour =
+                depth == 8 ? 1 + (x * 7 + y * 13) % 254
+                           : makecol_depth(depth, x * 6 % 256, y * 10 % 256, (x * 7 + y * 3) % 256);
             putpixel(picture.get(), x, y,
-                     masked && (x + 2 * y) % 3 == 0 ? bitmap_mask_color(picture.get())
-                                                    : colour);
+                     masked && (x + 2 * y) % 3 == 0 ? bitmap_mask_color(picture.get()) : colour);
         }
     return picture;
 }

@@ -15,8 +15,8 @@
 #include <vector>
 
 #include "flow/run.h"
-#include "presentation/screens.h"
 #include "frame/frame.h"
+#include "presentation/screens.h"
 #include "shell/assets.h"
 #include "support/recording_seam.h"
 
@@ -39,9 +39,9 @@ bool write_png(const std::string& path, BITMAP* picture)
     for (int y = 0; y < picture->h; y++)
         for (int x = 0; x < picture->w; x++) {
             const int c = getpixel(picture, x, y);
-            rgb.insert(rgb.end(), {static_cast<std::uint8_t>(getr(c)),
-                                   static_cast<std::uint8_t>(getg(c)),
-                                   static_cast<std::uint8_t>(getb(c))});
+            rgb.insert(rgb.end(),
+                       {static_cast<std::uint8_t>(getr(c)), static_cast<std::uint8_t>(getg(c)),
+                        static_cast<std::uint8_t>(getb(c))});
         }
     png_image image{};
     image.version = PNG_IMAGE_VERSION;
@@ -53,8 +53,7 @@ bool write_png(const std::string& path, BITMAP* picture)
 
 class screenshots {
 public:
-    screenshots(const asset_catalogue& assets, std::string folder)
-        : folder(std::move(folder))
+    screenshots(const asset_catalogue& assets, std::string folder) : folder(std::move(folder))
     {
         g->assets = assets;
         g->display = create_bitmap(SCREENWIDTH, SCREENHEIGHT);

@@ -11,15 +11,15 @@
 
 namespace {
 
-const module_shape short_shape{1, 16, 2};   // 28224 frames: 64 hundredths
-const module_shape other_shape{2, 10, 1};   // 17640 frames: 40 hundredths
+const module_shape short_shape{1, 16, 2};  // 28224 frames: 64 hundredths
+const module_shape other_shape{2, 10, 1};  // 17640 frames: 40 hundredths
 
 struct resume_case {
     const char* name;
     bool loop;
-    int played_before;          // hundredths before the stop
-    int expected_stop;          // frames
-    bool read_other_in_between; // the pause's cue: another tune plays, then this one is read again
+    int played_before;           // hundredths before the stop
+    int expected_stop;           // frames
+    bool read_other_in_between;  // the pause's cue: another tune plays, then this one is read again
     int played_after;
     int expected_second_stop;
 };

@@ -59,8 +59,8 @@ void write_pattern(unsigned char* pattern, int index, const module_shape& shape)
             } else if (row == 0 && channel == 1) {
                 effect = 0xF;  // set tempo
                 parameter = shape.beats_per_minute;
-            } else if (row == shape.rows - 1 && channel == CHANNELS - 1
-                       && shape.rows < ROWS_PER_PATTERN) {
+            } else if (row == shape.rows - 1 && channel == CHANNELS - 1 &&
+                       shape.rows < ROWS_PER_PATTERN) {
                 effect = 0xD;  // pattern break to the next order's first row
             }
             put_cell(cell, sounds ? 1 : 0, sounds ? period : 0, effect, parameter);
@@ -106,31 +106,31 @@ std::vector<unsigned char> make_s3m_test_module(int rows, int ticks_per_row, int
 
     std::copy_n("quindle test tune", 17, m.data());
     m[0x1C] = 0x1A;
-    m[0x1D] = 16;                          // a Scream Tracker 3 module
+    m[0x1D] = 16;  // a Scream Tracker 3 module
     put_little_endian_word(&m[0x20], ORDERS);
-    put_little_endian_word(&m[0x22], 1);   // instruments
-    put_little_endian_word(&m[0x24], 1);   // patterns
+    put_little_endian_word(&m[0x22], 1);  // instruments
+    put_little_endian_word(&m[0x24], 1);  // patterns
     put_little_endian_word(&m[0x28], 0x1320);
-    put_little_endian_word(&m[0x2A], 2);   // unsigned sample data
+    put_little_endian_word(&m[0x2A], 2);  // unsigned sample data
     std::copy_n("SCRM", 4, &m[0x2C]);
-    m[0x30] = 64;                          // global volume
+    m[0x30] = 64;  // global volume
     m[0x31] = static_cast<unsigned char>(ticks_per_row);
     m[0x32] = static_cast<unsigned char>(beats_per_minute);
-    m[0x33] = 0xB0;                        // stereo
-    std::fill(&m[0x40], &m[0x60], 255);    // channels unused, but the first
+    m[0x33] = 0xB0;                      // stereo
+    std::fill(&m[0x40], &m[0x60], 255);  // channels unused, but the first
     m[0x40] = 0;
-    m[HEADER] = 0;                         // order list: the pattern, then its end
+    m[HEADER] = 0;  // order list: the pattern, then its end
     m[HEADER + 1] = 255;
     put_little_endian_word(&m[HEADER + ORDERS], INSTRUMENT_AT / 16);
     put_little_endian_word(&m[HEADER + ORDERS + 2], PATTERN_AT / 16);
 
     unsigned char* instrument = &m[INSTRUMENT_AT];
-    instrument[0] = 1;                     // a sample
+    instrument[0] = 1;  // a sample
     put_little_endian_word(instrument + 0x0E, wave_at / 16);
     put_little_endian_word(instrument + 0x10, WAVE_BYTES);  // length
     put_little_endian_word(instrument + 0x18, WAVE_BYTES);  // loop end
-    instrument[0x1C] = 48;                 // volume
-    instrument[0x1F] = 1;                  // looped
+    instrument[0x1C] = 48;                                  // volume
+    instrument[0x1F] = 1;                                   // looped
     put_little_endian_word(instrument + 0x20, 8363);
     std::copy_n("SCRS", 4, instrument + 0x4C);
 

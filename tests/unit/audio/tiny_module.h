@@ -5,9 +5,9 @@
 #include <vector>
 
 struct module_shape {
-    int orders = 1;         // patterns played, each a different generated one
-    int rows = 16;          // rows of each pattern that play (a pattern break ends it there)
-    int ticks_per_row = 2;  // at 125 BPM a tick is 882 frames at 44100 Hz
+    int orders = 1;              // patterns played, each a different generated one
+    int rows = 16;               // rows of each pattern that play (a pattern break ends it there)
+    int ticks_per_row = 2;       // at 125 BPM a tick is 882 frames at 44100 Hz
     int beats_per_minute = 125;  // others give ticks of no whole number of frames
 };
 

@@ -23,7 +23,8 @@ constexpr int RATE = 44100;
 
 // The module straight from libopenmpt at the game's tune gain, played through `passes` times,
 // in Allegro's unsigned form.
-std::vector<std::uint16_t> reference_render(const std::vector<unsigned char>& module, int passes = 1)
+std::vector<std::uint16_t> reference_render(const std::vector<unsigned char>& module,
+                                            int passes = 1)
 {
     std::ostringstream log;
     openmpt::module m(module.data(), module.size(), log, {{"play.at_end", "stop"}});

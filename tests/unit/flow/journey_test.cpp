@@ -3,8 +3,8 @@
 // button on every screen.
 #include <gtest/gtest.h>
 
-#include "flow/title.h"
 #include "flow/program.h"
+#include "flow/title.h"
 #include "support/game_stage.h"
 
 namespace {
@@ -67,25 +67,36 @@ TEST_F(JourneyTest, TheCodeThenFiveLevelsThenTheEndingAndBackToTheTitle)
     EXPECT_EQ(cards, (std::vector<int>{30, 30, 30, 30, 30, 30}));
     // Every tune cue and sound of the journey, in order.
     const asset_catalogue& a = g.assets;
-    std::vector<std::pair<std::string, const void*>> expected = {
-        {"read", a.titletune}, {"start", nullptr}, {"loop", nullptr},
-        {"tune_stop", nullptr}, {"play", a.deathsound}};
+    std::vector<std::pair<std::string, const void*>> expected = {{"read", a.titletune},
+                                                                 {"start", nullptr},
+                                                                 {"loop", nullptr},
+                                                                 {"tune_stop", nullptr},
+                                                                 {"play", a.deathsound}};
     for (int level = 0; level < 5; level++) {
-        expected.insert(expected.end(), {{"read", a.leveltune[level]}, {"start", nullptr},
-                                         {"loop", nullptr}, {"tune_stop", nullptr},
+        expected.insert(expected.end(), {{"read", a.leveltune[level]},
+                                         {"start", nullptr},
+                                         {"loop", nullptr},
+                                         {"tune_stop", nullptr},
                                          {"play", a.winsound}});
     }
-    expected.insert(expected.end(), {{"read", a.creditstune}, {"start", nullptr},
-                                     {"loop", nullptr}, {"tune_stop", nullptr},
-                                     {"play", a.blipsound}, {"read", a.titletune},
-                                     {"start", nullptr}, {"loop", nullptr}, {"tune_stop", nullptr},
-                                     {"play", a.deathsound}, {"read", a.leveltune[0]},
-                                     {"start", nullptr}, {"loop", nullptr}});
+    expected.insert(expected.end(), {{"read", a.creditstune},
+                                     {"start", nullptr},
+                                     {"loop", nullptr},
+                                     {"tune_stop", nullptr},
+                                     {"play", a.blipsound},
+                                     {"read", a.titletune},
+                                     {"start", nullptr},
+                                     {"loop", nullptr},
+                                     {"tune_stop", nullptr},
+                                     {"play", a.deathsound},
+                                     {"read", a.leveltune[0]},
+                                     {"start", nullptr},
+                                     {"loop", nullptr}});
     // The pondrel's own sounds (the landing after each walk into the exit) are left out.
     std::vector<std::pair<std::string, const void*>> heard;
     for (const sound_event& e : stage.seam.events) {
-        const bool flow_sound = e.subject == a.deathsound || e.subject == a.winsound ||
-                                e.subject == a.blipsound;
+        const bool flow_sound =
+            e.subject == a.deathsound || e.subject == a.winsound || e.subject == a.blipsound;
         if (e.what == "play" && !flow_sound)
             continue;
         if (e.what != "rest")
@@ -117,26 +128,39 @@ TEST(ClosingTheWindow, EndsTheProgramFromEveryScreen)
         const char* screen;
         std::function<void(game_stage&)> script;
     };
-    auto from_title = [](game_stage& s) {
-        s.after(5, [&s] { s.hold(KEY_ENTER, 3); });
-    };
+    auto from_title = [](game_stage& s) { s.after(5, [&s] { s.hold(KEY_ENTER, 3); }); };
     const screen_case cases[] = {
         {"title", [&](game_stage& s) { s.after(5, [&s] { s.close_window(); }); }},
-        {"flash", [&](game_stage& s) { from_title(s); s.after(3, [&s] { s.close_window(); }); }},
-        {"intro card", [&](game_stage& s) { from_title(s); s.after(120, [&s] { s.close_window(); }); }},
-        {"play", [&](game_stage& s) { from_title(s); s.then([&s] { return s.playing(); }, [&s] { s.close_window(); }); }},
-        {"pause", [&](game_stage& s) {
+        {"flash",
+         [&](game_stage& s) {
+             from_title(s);
+             s.after(3, [&s] { s.close_window(); });
+         }},
+        {"intro card",
+         [&](game_stage& s) {
+             from_title(s);
+             s.after(120, [&s] { s.close_window(); });
+         }},
+        {"play",
+         [&](game_stage& s) {
+             from_title(s);
+             s.then([&s] { return s.playing(); }, [&s] { s.close_window(); });
+         }},
+        {"pause",
+         [&](game_stage& s) {
              from_title(s);
              s.then([&s] { return s.playing(); }, [&s] { s.hold(KEY_ENTER, 3); });
              s.then([&s] { return s.paused(); }, [&s] { s.close_window(); });
          }},
-        {"game-over card", [&](game_stage& s) {
+        {"game-over card",
+         [&](game_stage& s) {
              from_title(s);
              for (int i = 0; i < 3; i++)
                  s.then([&s] { return s.playing(); }, [&s] { s.fall_out(); });
              s.then([&s] { return s.on_card(); }, [&s] { s.close_window(); });
          }},
-        {"focus away", [&](game_stage& s) {
+        {"focus away",
+         [&](game_stage& s) {
              s.after(5, [&s] { s.lose_focus(); });
              s.after(30, [&s] { s.close_window(); });
          }},

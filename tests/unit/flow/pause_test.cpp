@@ -23,17 +23,14 @@ protected:
     }
     // Plays until the script closes the window.
     void play() { play_attempt(g); }
-    std::vector<std::string> tune_cues() const
-    {
-        return stage.seam.cues({"rest", "play", "stop"});
-    }
+    std::vector<std::string> tune_cues() const { return stage.seam.cues({"rest", "play", "stop"}); }
     game_stage stage;
     game& g = *stage.g;
 };
 
 const std::vector<std::string> PAUSE_AND_RESUME = {
-    "tune_stop", "release", "read", "start",  // the pause opens with its own tune
-    "tune_stop", "read", "start",             // and closes with the level tune again
+    "tune_stop", "release", "read",  "start",  // the pause opens with its own tune
+    "tune_stop", "read",    "start",           // and closes with the level tune again
 };
 
 }  // namespace
@@ -66,8 +63,8 @@ TEST_F(PauseTest, AFreshPressPausesWithItsTuneAndBoxAndTheNextPressResumes)
     EXPECT_EQ(getpixel(box, 190, 260), makecol(50, 50, 50));
     EXPECT_EQ(getpixel(box, 610, 340), makecol(50, 50, 50));
     EXPECT_NE(getpixel(box, 188, 258), makecol(0, 0, 0)) << "the frozen frame around the box";
-    for (const auto& [y, text] :
-         std::vector<std::pair<int, std::string>>{{267, "GAME PAUSED"}, {300, "PRESS ENTER TO RESUME"}}) {
+    for (const auto& [y, text] : std::vector<std::pair<int, std::string>>{
+             {267, "GAME PAUSED"}, {300, "PRESS ENTER TO RESUME"}}) {
         const int x = SCREENWIDTH / 2 - text_length(g.assets.blockfont, text.c_str()) / 2;
         EXPECT_TRUE(stage.shows_text(box, x, y, text)) << text;
     }
@@ -146,9 +143,9 @@ TEST_F(PauseTest, ALostFocusPausesAndThePauseStaysOpenWhenItReturns)
     stage.after(5, [&] { stage.close_window(); });
     play();
     // The pause tune starts, is held at once while the focus is away, then goes on.
-    EXPECT_EQ(tune_cues(), (std::vector<std::string>{"tune_stop", "release", "read", "start",
-                                                     "tune_stop", "start",
-                                                     "tune_stop", "read", "start"}));
+    EXPECT_EQ(tune_cues(),
+              (std::vector<std::string>{"tune_stop", "release", "read", "start", "tune_stop",
+                                        "start", "tune_stop", "read", "start"}));
     const auto stops = stage.seam.of("tune_stop");
     const auto starts = stage.seam.of("start");
     EXPECT_EQ(starts[1].value, stops[1].value);

@@ -61,7 +61,10 @@ void play_a_while(game_stage& s, int walk = KEY_LEFT)
     s.then([&s] { return s.playing(); }, [&s, walk] { s.press(walk); });
     s.after(20, [&s] { s.hold(KEY_X, 12); });
     s.after(30, [&s] { s.hold(KEY_Z, 20); });
-    s.after(30, [&s, walk] { s.release(walk); s.hold(KEY_C, 4); });
+    s.after(30, [&s, walk] {
+        s.release(walk);
+        s.hold(KEY_C, 4);
+    });
     s.after(20, [&s] { s.hold(KEY_DOWN, 10); });
 }
 
@@ -111,8 +114,8 @@ const scripted_journey journeys[] = {
      }},
     {"secret_code", 13,
      [](game_stage& s) {
-         for (int code : {KEY_LEFT, KEY_LEFT, KEY_RIGHT, KEY_RIGHT, KEY_UP, KEY_DOWN, KEY_Z,
-                          KEY_X, KEY_Z, KEY_X})
+         for (int code : {KEY_LEFT, KEY_LEFT, KEY_RIGHT, KEY_RIGHT, KEY_UP, KEY_DOWN, KEY_Z, KEY_X,
+                          KEY_Z, KEY_X})
              s.after(4, [&s, code] { s.hold(code, 2); });
          start_from_title(s);
          play_a_while(s);
@@ -127,7 +130,11 @@ const scripted_journey journeys[] = {
          start_from_title(s);
          play_a_while(s);
          s.after(10, [&s] { s.hold(KEY_ENTER, 3); });
-         s.after(40, [&s] { mouse_b = 1; mouse_x = 400; mouse_y = 300; });
+         s.after(40, [&s] {
+             mouse_b = 1;
+             mouse_x = 400;
+             mouse_y = 300;
+         });
          s.after(5, [&s] { mouse_b = 0; });
          s.after(40, [&s] { s.hold(KEY_ENTER, 3); });
          s.after(20, [&s] { s.lose_focus(); });
@@ -251,9 +258,13 @@ TEST(Replay, AJourneyKeepsWhetherTheSkyFlashed)
 
 TEST(JourneyText, RefusesWhatIsNotAJourney)
 {
-    const char* bad[] = {"", "quindle\n", "quindle journey\nread 0 -\n",
-                         "quindle journey\nread 2 Q\n", "quindle journey\nevent 5 dance\n",
-                         "quindle journey\nevent x close\n", "quindle journey\nplace 1 2\n"};
+    const char* bad[] = {"",
+                         "quindle\n",
+                         "quindle journey\nread 0 -\n",
+                         "quindle journey\nread 2 Q\n",
+                         "quindle journey\nevent 5 dance\n",
+                         "quindle journey\nevent x close\n",
+                         "quindle journey\nplace 1 2\n"};
     for (const char* text : bad) {
         journey j;
         std::string why;

@@ -5,8 +5,8 @@
 #include <atomic>
 #include <thread>
 
-#include "presentation/screens.h"
 #include "frame/frame.h"
+#include "presentation/screens.h"
 #include "support/game_stage.h"
 
 namespace {
@@ -59,9 +59,8 @@ TEST(PlayTime, WholeSecondsMinutesAndHoursOfSixtyFramesASecond)
         int frames;
         const char* shown;
     } cases[] = {
-        {0, "00:00:00"},          {59, "00:00:00"},        {60, "00:00:01"},
-        {3599, "00:00:59"},       {3600, "00:01:00"},      {215999, "00:59:59"},
-        {216000, "01:00:00"},     {100 * 216000, "100:00:00"},
+        {0, "00:00:00"},    {59, "00:00:00"},     {60, "00:00:01"},     {3599, "00:00:59"},
+        {3600, "00:01:00"}, {215999, "00:59:59"}, {216000, "01:00:00"}, {100 * 216000, "100:00:00"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(play_time_text(c.frames), c.shown) << c.frames << " frames";
@@ -216,12 +215,12 @@ TEST_F(RunTest, TheFifthExitShowsTheEndingCardWithThePlayTimeAndTheCredits)
     ASSERT_FALSE(stage.snapshots.empty());
     BITMAP* card = stage.snapshots[0];
     const std::string time = "YOUR TIME - " + play_time_text(g.run.score_timer);
-    for (const auto& [y, text] : std::vector<std::pair<int, std::string>>{
-             {170, "THANK YOU FOR PLAYING!"},
-             {220, time},
-             {420, "Game created by the Quindle team"},
-             {470, "Music by the Quindle team"},
-             {520, "Sounds by the Quindle team"}}) {
+    for (const auto& [y, text] :
+         std::vector<std::pair<int, std::string>>{{170, "THANK YOU FOR PLAYING!"},
+                                                  {220, time},
+                                                  {420, "Game created by the Quindle team"},
+                                                  {470, "Music by the Quindle team"},
+                                                  {520, "Sounds by the Quindle team"}}) {
         const int x = SCREENWIDTH / 2 - text_length(g.assets.blockfont, text.c_str()) / 2;
         EXPECT_TRUE(stage.shows_text(card, x, y, text)) << text;
     }

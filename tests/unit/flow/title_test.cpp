@@ -89,8 +89,7 @@ TEST_F(TitleTest, PlaysTheTitleTuneOnceAndShowsThePictureAndThePrompt)
 {
     stage.after(10, [&] { stage.close_window(); });
     show_title(g);
-    EXPECT_EQ(stage.seam.cues({"rest"}),
-              (std::vector<std::string>{"read", "start", "loop"}));
+    EXPECT_EQ(stage.seam.cues({"rest"}), (std::vector<std::string>{"read", "start", "loop"}));
     EXPECT_EQ(stage.seam.of("read")[0].subject, g.assets.titletune);
     EXPECT_EQ(stage.seam.of("read")[0].value, 10000);
     EXPECT_EQ(stage.seam.of("start")[0].value, 0);

@@ -179,8 +179,8 @@ TEST(FrameCounters, AdvanceInTheirOrderOnTheLiveTick)
     };
     // animtimer steps when the tick is a multiple of 10 / speed; cloudtimer on multiples of 120.
     const counter_case cases[] = {
-        {1, 10, 1, 0}, {1, 15, 0, 0}, {2, 15, 1, 0}, {2, 16, 0, 0},
-        {1, 120, 1, 1}, {2, 125, 1, 0}, {1, 0, 1, 1}, {1, 121, 0, 0},
+        {1, 10, 1, 0},  {1, 15, 0, 0},  {2, 15, 1, 0}, {2, 16, 0, 0},
+        {1, 120, 1, 1}, {2, 125, 1, 0}, {1, 0, 1, 1},  {1, 121, 0, 0},
     };
     for (const counter_case& c : cases) {
         run_state run;

@@ -49,7 +49,8 @@ TEST(CommandLine, EachOptionSetsItsChoice)
     EXPECT_EQ(read({"--config", "/x/q.cfg"}).config_path, "/x/q.cfg");
     EXPECT_EQ(over_defaults(read({"--record", "run.rec"})).record_path, "run.rec");
     EXPECT_EQ(over_defaults(read({"--play=run.rec"})).play_path, "run.rec");
-    EXPECT_EQ(over_defaults(read({"--sca", "2"})).window.scale, 2) << "a long option may be shortened";
+    EXPECT_EQ(over_defaults(read({"--sca", "2"})).window.scale, 2)
+        << "a long option may be shortened";
 }
 
 TEST(CommandLine, OptionsOverrideTheSettingsFile)

@@ -82,8 +82,8 @@ TEST_F(collision, walking_into_a_wall_rests_against_it)
         int start_x;
         int rest_x;
     };
-    for (approach_case c : {approach_case{"left", true, 5, 330, 230},
-                            {"right", false, 20, 640, 765}}) {
+    for (approach_case c :
+         {approach_case{"left", true, 5, 330, 230}, {"right", false, 20, 640, 765}}) {
         SCOPED_TRACE(c.name);
         pondrel_stage fresh;
         fresh.floor(FLOOR_ROW);
@@ -102,7 +102,8 @@ TEST_F(collision, walking_into_a_wall_rests_against_it)
         EXPECT_TRUE(touched);
         EXPECT_EQ(fresh.attempt.pondrel_h_velocity, 0);
         const int side_probe = c.left ? c.rest_x + 8 : c.rest_x + W - 8;
-        EXPECT_EQ(side_probe / 40, c.wall_column) << "a pondrel 44 wide rests with its probe inside";
+        EXPECT_EQ(side_probe / 40, c.wall_column)
+            << "a pondrel 44 wide rests with its probe inside";
     }
 }
 
@@ -116,8 +117,8 @@ TEST_F(collision, the_edges_of_the_world_stop_the_pondrel)
     };
     for (edge_case c : {edge_case{"walking left", 100, true, false, false, false, 0},
                         {"walking right", 2200, false, true, false, true, STAGELENGTH - W},
-                        {"dashing right from the edge", STAGELENGTH - W, false, false, true,
-                         false, STAGELENGTH - W}}) {
+                        {"dashing right from the edge", STAGELENGTH - W, false, false, true, false,
+                         STAGELENGTH - W}}) {
         SCOPED_TRACE(c.name);
         pondrel_stage fresh;
         fresh.floor(FLOOR_ROW);
@@ -145,8 +146,8 @@ TEST_F(collision, above_the_map_the_side_probes_see_row_zero_only)
         int y;
         int x_after, hv_after;
     };
-    for (above_case c : {above_case{0, -100, 230, -5}, {1, -100, 231, -6}, {1, -20, 231, -6},
-                         {0, -20, 230, -5}}) {
+    for (above_case c :
+         {above_case{0, -100, 230, -5}, {1, -100, 231, -6}, {1, -20, 231, -6}, {0, -20, 230, -5}}) {
         SCOPED_TRACE(testing::Message() << "block in row " << c.block_row << ", y " << c.y);
         pondrel_stage fresh;
         fresh.put(c.block_row, 5, TILE_BLOCK);
@@ -219,8 +220,8 @@ TEST_F(collision, the_pondrel_stands_on_a_ledge_edge_until_support_runs_out)
         int x;
         bool stands;
     };
-    for (ledge_case c : {ledge_case{166, false}, {167, true}, {170, true}, {229, true},
-                         {230, false}}) {
+    for (ledge_case c :
+         {ledge_case{166, false}, {167, true}, {170, true}, {229, true}, {230, false}}) {
         SCOPED_TRACE(c.x);
         pondrel_stage fresh;
         fresh.put(FLOOR_ROW, 5, TILE_BLOCK);

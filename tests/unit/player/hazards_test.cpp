@@ -25,31 +25,99 @@ TEST(hazard_probes, each_ending_is_found_only_at_its_probe_points)
         attempt_outcome outcome;
     };
     const std::vector<probe_case> cases = {
-        {"standing on a floor spike's floor", {{13, 10, TILE_SPIKE_UP}}, 380, 512, attempt_outcome::died},
-        {"floor spike under the right probe only", {{13, 10, TILE_SPIKE_UP}}, 376, 512, attempt_outcome::died},
-        {"floor spike just right of the probes", {{13, 10, TILE_SPIKE_UP}}, 375, 512, attempt_outcome::going_on},
-        {"inside a floor spike's cell in a jump", {{13, 10, TILE_SPIKE_UP}}, 380, 511, attempt_outcome::going_on},
-        {"top just above a ceiling spike's cell", {{5, 10, TILE_SPIKE_DOWN}}, 380, 199, attempt_outcome::died},
-        {"top level with a ceiling spike's cell", {{5, 10, TILE_SPIKE_DOWN}}, 380, 200, attempt_outcome::going_on},
-        {"right-pointing spike at x + 30", {{5, 10, TILE_SPIKE_RIGHT}}, 370, 180, attempt_outcome::died},
-        {"right-pointing spike just past x + 30", {{5, 10, TILE_SPIKE_RIGHT}}, 369, 180, attempt_outcome::going_on},
-        {"right-pointing spike at the lowest probe", {{5, 10, TILE_SPIKE_RIGHT}}, 370, 172, attempt_outcome::died},
-        {"left-pointing spike at x + w - 30", {{5, 10, TILE_SPIKE_LEFT}}, 386, 180, attempt_outcome::died},
-        {"left-pointing spike just past x + w - 30", {{5, 10, TILE_SPIKE_LEFT}}, 385, 180, attempt_outcome::going_on},
-        {"left-pointing spike at the top probe only", {{5, 10, TILE_SPIKE_LEFT}}, 386, 216, attempt_outcome::died},
-        {"left-pointing spike just below the top probe", {{5, 10, TILE_SPIKE_LEFT}}, 386, 220, attempt_outcome::going_on},
+        {"standing on a floor spike's floor",
+         {{13, 10, TILE_SPIKE_UP}},
+         380,
+         512,
+         attempt_outcome::died},
+        {"floor spike under the right probe only",
+         {{13, 10, TILE_SPIKE_UP}},
+         376,
+         512,
+         attempt_outcome::died},
+        {"floor spike just right of the probes",
+         {{13, 10, TILE_SPIKE_UP}},
+         375,
+         512,
+         attempt_outcome::going_on},
+        {"inside a floor spike's cell in a jump",
+         {{13, 10, TILE_SPIKE_UP}},
+         380,
+         511,
+         attempt_outcome::going_on},
+        {"top just above a ceiling spike's cell",
+         {{5, 10, TILE_SPIKE_DOWN}},
+         380,
+         199,
+         attempt_outcome::died},
+        {"top level with a ceiling spike's cell",
+         {{5, 10, TILE_SPIKE_DOWN}},
+         380,
+         200,
+         attempt_outcome::going_on},
+        {"right-pointing spike at x + 30",
+         {{5, 10, TILE_SPIKE_RIGHT}},
+         370,
+         180,
+         attempt_outcome::died},
+        {"right-pointing spike just past x + 30",
+         {{5, 10, TILE_SPIKE_RIGHT}},
+         369,
+         180,
+         attempt_outcome::going_on},
+        {"right-pointing spike at the lowest probe",
+         {{5, 10, TILE_SPIKE_RIGHT}},
+         370,
+         172,
+         attempt_outcome::died},
+        {"left-pointing spike at x + w - 30",
+         {{5, 10, TILE_SPIKE_LEFT}},
+         386,
+         180,
+         attempt_outcome::died},
+        {"left-pointing spike just past x + w - 30",
+         {{5, 10, TILE_SPIKE_LEFT}},
+         385,
+         180,
+         attempt_outcome::going_on},
+        {"left-pointing spike at the top probe only",
+         {{5, 10, TILE_SPIKE_LEFT}},
+         386,
+         216,
+         attempt_outcome::died},
+        {"left-pointing spike just below the top probe",
+         {{5, 10, TILE_SPIKE_LEFT}},
+         386,
+         220,
+         attempt_outcome::going_on},
         {"centre in the hole", {{5, 10, TILE_HOLE}}, 378, 176, attempt_outcome::level_complete},
-        {"centre at the hole's far corner", {{5, 10, TILE_HOLE}}, 417, 215, attempt_outcome::level_complete},
+        {"centre at the hole's far corner",
+         {{5, 10, TILE_HOLE}},
+         417,
+         215,
+         attempt_outcome::level_complete},
         {"centre just left of the hole", {{5, 10, TILE_HOLE}}, 377, 176, attempt_outcome::going_on},
         {"centre just above the hole", {{5, 10, TILE_HOLE}}, 378, 175, attempt_outcome::going_on},
-        {"on a spike and in the hole at once", {{13, 10, TILE_HOLE}, {13, 11, TILE_SPIKE_UP}}, 416, 512, attempt_outcome::died},
+        {"on a spike and in the hole at once",
+         {{13, 10, TILE_HOLE}, {13, 11, TILE_SPIKE_UP}},
+         416,
+         512,
+         attempt_outcome::died},
         {"top in the last row on screen", {}, 380, 599, attempt_outcome::going_on},
         {"top in row 15", {}, 380, 600, attempt_outcome::died},
         {"top at the foot of row 15", {}, 380, 639, attempt_outcome::died},
         {"top already past row 15", {}, 380, 640, attempt_outcome::died},
         {"far below the map", {}, 380, 100000, attempt_outcome::died},
-        {"wholly above the map, centre in row 0's hole", {{0, 10, TILE_HOLE}}, 378, -48, attempt_outcome::going_on},
-        {"bottom just inside the map, centre in row 0's hole", {{0, 10, TILE_HOLE}}, 378, -47, attempt_outcome::level_complete},
+        {"wholly above the map, centre in row 0's hole",
+         {{0, 10, TILE_HOLE}},
+         378,
+         -48,
+         attempt_outcome::going_on},
+        {"bottom just inside the map, centre in row 0's hole",
+         {{0, 10, TILE_HOLE}},
+         378,
+         -47,
+         attempt_outcome::level_complete},
     };
     for (const probe_case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -82,17 +150,33 @@ TEST(hazard_endings, each_ending_plays_its_cues_in_order)
         int lives_after, level_after;
     };
     const std::vector<ending_case> cases = {
-        {"spike", {13, 10, TILE_SPIKE_UP}, 380, 512,
+        {"spike",
+         {13, 10, TILE_SPIKE_UP},
+         380,
+         512,
          {{"tune_stop", nullptr, 0, 0}, {"play", a.deathsound, 255, 0}, {"rest", nullptr, 600, 0}},
-         2, 0},
-        {"fall", {0, 0, TILE_EMPTY}, 380, 610,
-         {{"tune_stop", nullptr, 0, 0}, {"rest", nullptr, 200, 0}, {"play", a.deathsound, 255, 12},
+         2,
+         0},
+        {"fall",
+         {0, 0, TILE_EMPTY},
+         380,
+         610,
+         {{"tune_stop", nullptr, 0, 0},
+          {"rest", nullptr, 200, 0},
+          {"play", a.deathsound, 255, 12},
           {"rest", nullptr, 600, 12}},
-         2, 0},
-        {"exit", {5, 10, TILE_HOLE}, 378, 176,
-         {{"tune_stop", nullptr, 0, 0}, {"rest", nullptr, 200, 0}, {"play", a.winsound, 255, 12},
+         2,
+         0},
+        {"exit",
+         {5, 10, TILE_HOLE},
+         378,
+         176,
+         {{"tune_stop", nullptr, 0, 0},
+          {"rest", nullptr, 200, 0},
+          {"play", a.winsound, 255, 12},
           {"rest", nullptr, 1500, 12}},
-         3, 1},
+         3,
+         1},
     };
     for (const ending_case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -210,9 +294,15 @@ TEST_F(pickups, the_carrot_is_found_at_its_four_points_below_the_top_of_the_map)
         int x, y;
         bool taken;
     };
-    for (carrot_case c : {carrot_case{180, 1, true}, {180, 0, false}, {180, -10, false},
-                          {176, 1, true}, {175, 1, false}, {220, 1, false}, {219, 1, true},
-                          {180, 19, true}, {180, 20, false}}) {
+    for (carrot_case c : {carrot_case{180, 1, true},
+                          {180, 0, false},
+                          {180, -10, false},
+                          {176, 1, true},
+                          {175, 1, false},
+                          {220, 1, false},
+                          {219, 1, true},
+                          {180, 19, true},
+                          {180, 20, false}}) {
         SCOPED_TRACE(testing::Message() << c.x << ", " << c.y);
         *stage.map = tile_map{};
         stage.put(0, 5, TILE_CARROT);
@@ -238,7 +328,8 @@ TEST_F(pickups, the_checkpoint_is_touched_from_its_ground_and_the_restart_lands_
         stage.frame();
     ASSERT_TRUE(run.checkpoint);
     EXPECT_EQ((p.pondrel_x + 22) / 40, 38);
-    EXPECT_LT((p.pondrel_x - p.pondrel_h_velocity + 22) / 40, 38) << "touched on the first frame in";
+    EXPECT_LT((p.pondrel_x - p.pondrel_h_velocity + 22) / 40, 38)
+        << "touched on the first frame in";
     EXPECT_EQ(p.notice_text, "CHECKPOINT");
     EXPECT_EQ(p.notice_timer, 60);
     EXPECT_EQ(p.notice_x, 38 * 40 + 20);
@@ -262,8 +353,12 @@ TEST_F(pickups, the_checkpoint_counts_only_the_lowest_row_at_the_centre)
         int x, y;
         bool touched;
     };
-    for (post_case c : {post_case{378, 512, true}, {377, 512, false}, {417, 512, true},
-                        {418, 512, false}, {378, 473, true}, {378, 472, false}}) {
+    for (post_case c : {post_case{378, 512, true},
+                        {377, 512, false},
+                        {417, 512, true},
+                        {418, 512, false},
+                        {378, 473, true},
+                        {378, 472, false}}) {
         SCOPED_TRACE(testing::Message() << c.x << ", " << c.y);
         *stage.map = tile_map{};
         stage.put(13, 10, TILE_CHECKPOINT);

@@ -28,8 +28,9 @@ TEST(idle_states, thresholds_of_drowsy_and_asleep)
     const struct {
         int idle_time;
         idle_state state;
-    } cases[] = {{0, idle_state::awake},    {300, idle_state::awake},  {301, idle_state::drowsy},
-                 {600, idle_state::drowsy}, {601, idle_state::asleep}, {100000, idle_state::asleep}};
+    } cases[] = {{0, idle_state::awake},    {300, idle_state::awake},
+                 {301, idle_state::drowsy}, {600, idle_state::drowsy},
+                 {601, idle_state::asleep}, {100000, idle_state::asleep}};
     for (const auto& c : cases)
         EXPECT_EQ(idle_state_of(c.idle_time), c.state) << c.idle_time;
 }

@@ -71,8 +71,8 @@ TEST_F(movement, walking_gains_a_step_every_ten_frames_up_to_three_in_either_dir
 
         const std::vector<int> speeds = speeds_over(60);
 
-        for (speed_at_frame c : {speed_at_frame{1, 1}, {10, 1}, {11, 2}, {20, 2}, {21, 3}, {31, 3},
-                                 {60, 3}})
+        for (speed_at_frame c :
+             {speed_at_frame{1, 1}, {10, 1}, {11, 2}, {20, 2}, {21, 3}, {31, 3}, {60, 3}})
             EXPECT_EQ(speeds[c.frame - 1], sign * c.speed) << "frame " << c.frame;
         EXPECT_EQ(p.pondrel_x, 1200 + sign * 150);
         EXPECT_EQ(p.pondrel_dir, sign > 0);
@@ -155,8 +155,18 @@ TEST_F(movement, a_backdash_from_standing_throws_the_pondrel_115_pixels_against_
             speeds.push_back(speed);
 
         const int away = facing_right ? -1 : 1;
-        for (speed_at_frame c : {speed_at_frame{1, 8}, {5, 8}, {6, 7}, {10, 7}, {11, 4}, {15, 4},
-                                 {16, 3}, {20, 3}, {21, 1}, {25, 1}, {26, 0}, {40, 0}})
+        for (speed_at_frame c : {speed_at_frame{1, 8},
+                                 {5, 8},
+                                 {6, 7},
+                                 {10, 7},
+                                 {11, 4},
+                                 {15, 4},
+                                 {16, 3},
+                                 {20, 3},
+                                 {21, 1},
+                                 {25, 1},
+                                 {26, 0},
+                                 {40, 0}})
             EXPECT_EQ(speeds[c.frame - 1], away * c.speed) << "frame " << c.frame;
         EXPECT_EQ(p.pondrel_x, 1000 + away * 115);
         EXPECT_EQ(p.pondrel_dir, facing_right);
@@ -177,8 +187,14 @@ TEST_F(movement, a_backdash_with_its_direction_held_slows_to_a_walk_that_way)
     for (int speed : speeds_over(59))
         speeds.push_back(speed);
 
-    for (speed_at_frame c : {speed_at_frame{1, -8}, {5, -8}, {6, -7}, {10, -7}, {11, -4},
-                             {20, -4}, {21, -4}, {60, -4}})
+    for (speed_at_frame c : {speed_at_frame{1, -8},
+                             {5, -8},
+                             {6, -7},
+                             {10, -7},
+                             {11, -4},
+                             {20, -4},
+                             {21, -4},
+                             {60, -4}})
         EXPECT_EQ(speeds[c.frame - 1], c.speed) << "frame " << c.frame;
     EXPECT_FALSE(p.pondrel_dir);
 }
@@ -240,8 +256,16 @@ TEST_F(movement, the_rise_of_a_jump_depends_on_how_long_jump_is_held)
         int frames_held;
         int rise;
     };
-    for (rise_case c : {rise_case{1, 45}, {4, 45}, {5, 70}, {9, 70}, {10, 95}, {14, 95},
-                        {15, 120}, {19, 120}, {20, 145}, {60, 145}}) {
+    for (rise_case c : {rise_case{1, 45},
+                        {4, 45},
+                        {5, 70},
+                        {9, 70},
+                        {10, 95},
+                        {14, 95},
+                        {15, 120},
+                        {19, 120},
+                        {20, 145},
+                        {60, 145}}) {
         SCOPED_TRACE(c.frames_held);
         stage.seam.events.clear();
         stage.stand_on(FLOOR_ROW, 400);

@@ -32,24 +32,22 @@ struct drawn_and_expected {
     owned_bitmap drawn;
 };
 
-
 struct picture_kind {
     int depth, w, h;
 };
 
 std::string described(const picture_kind& p)
 {
-    return std::to_string(p.w) + " x " + std::to_string(p.h) + " at " +
-           std::to_string(p.depth) + " bits";
+    return std::to_string(p.w) + " x " + std::to_string(p.h) + " at " + std::to_string(p.depth) +
+           " bits";
 }
 
 // The back buffer's 32 bits at the game's 40 x 40 and at every size that reaches past a
 // picture when read as 40 x 40, or past a tile when drawn whole; and the other depths,
 // which must never be read as 32-bit pixels.
 const picture_kind odd_pictures[] = {
-    {32, 40, 40}, {32, 1, 1},   {32, 7, 5},   {32, 30, 20}, {32, 20, 20},
-    {32, 39, 40}, {32, 40, 39}, {32, 41, 40}, {32, 60, 60}, {8, 40, 40},
-    {15, 40, 40}, {16, 21, 17}, {24, 40, 40}, {24, 39, 40},
+    {32, 40, 40}, {32, 1, 1},   {32, 7, 5},  {32, 30, 20}, {32, 20, 20}, {32, 39, 40}, {32, 40, 39},
+    {32, 41, 40}, {32, 60, 60}, {8, 40, 40}, {15, 40, 40}, {16, 21, 17}, {24, 40, 40}, {24, 39, 40},
 };
 
 constexpr int BUFFER_W = 120;

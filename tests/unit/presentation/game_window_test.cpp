@@ -40,9 +40,9 @@ TEST(WindowScale, AnAskedScaleIsLoweredToTheLargestThatFitsTheWorkArea)
     const struct {
         int asked, work_width, work_height, scale;
     } cases[] = {
-        {2, 1920, 1080, 1}, {2, 1920, 1040, 1}, {2, 1600, 1200, 2}, {3, 2560, 1440, 2},
-        {4, 3840, 2160, 3}, {4, 3200, 2400, 4}, {3, 1599, 1800, 1}, {1, 640, 480, 1},
-        {9, 8000, 6000, 4},
+        {2, 1920, 1080, 1}, {2, 1920, 1040, 1}, {2, 1600, 1200, 2},
+        {3, 2560, 1440, 2}, {4, 3840, 2160, 3}, {4, 3200, 2400, 4},
+        {3, 1599, 1800, 1}, {1, 640, 480, 1},   {9, 8000, 6000, 4},
     };
     for (const auto& c : cases)
         EXPECT_EQ(scale_that_fits(c.asked, c.work_width, c.work_height), c.scale)

@@ -59,7 +59,8 @@ struct playfield : testing::Test {
 
 TEST_F(playfield, EachTileCodeDrawsItsPictureAtItsCorner)
 {
-    const substitute_picture spike(a.spike, two_tone(makecol(10, 10, 10), makecol(20, 20, 20), false));
+    const substitute_picture spike(a.spike,
+                                   two_tone(makecol(10, 10, 10), makecol(20, 20, 20), false));
     const substitute_picture side(a.spike_side,
                                   two_tone(makecol(30, 30, 30), makecol(40, 40, 40), true));
     const struct {
@@ -185,9 +186,9 @@ TEST_F(playfield, TilesScrollWithTheCameraAndStayInsideTheMap)
     put(6, 39, TILE_BLOCK);
     put(6, 38, TILE_BUSH);
     draw_tiles(*map, run, -1599, a);
-    EXPECT_EQ(pixel(201, 170), colour_of(a.block));   // 45 * 40 - 1599
+    EXPECT_EQ(pixel(201, 170), colour_of(a.block));  // 45 * 40 - 1599
     EXPECT_EQ(pixel(200, 170), backdrop);
-    EXPECT_EQ(pixel(0, 250), colour_of(a.block));     // column 39 shows its last pixel column
+    EXPECT_EQ(pixel(0, 250), colour_of(a.block));  // column 39 shows its last pixel column
     EXPECT_EQ(pixel(1, 250), backdrop);
 }
 

@@ -14,14 +14,15 @@
 #include <string>
 #include <vector>
 
-#include "frame/frame.h"
 #include "flow/run.h"
+#include "frame/frame.h"
 #include "support/fixture_assets.h"
 #include "support/recording_seam.h"
 
 namespace {
 
-const std::string reference_folder = std::string(QUINDLE_SOURCE_DIR) + "/tests/unit/presentation/reference/";
+const std::string reference_folder =
+    std::string(QUINDLE_SOURCE_DIR) + "/tests/unit/presentation/reference/";
 
 // Red, green and blue, one byte each, row after row.
 std::vector<std::uint8_t> rgb_of(BITMAP* b)
@@ -31,9 +32,9 @@ std::vector<std::uint8_t> rgb_of(BITMAP* b)
     for (int y = 0; y < b->h; y++)
         for (int x = 0; x < b->w; x++) {
             const int c = getpixel(b, x, y);
-            pixels.insert(pixels.end(), {static_cast<std::uint8_t>(getr(c)),
-                                         static_cast<std::uint8_t>(getg(c)),
-                                         static_cast<std::uint8_t>(getb(c))});
+            pixels.insert(pixels.end(),
+                          {static_cast<std::uint8_t>(getr(c)), static_cast<std::uint8_t>(getg(c)),
+                           static_cast<std::uint8_t>(getb(c))});
         }
     return pixels;
 }
@@ -64,7 +65,8 @@ void write_png(const std::string& path, const std::vector<std::uint8_t>& rgb, in
 }
 
 // Where the first differing pixel is, as "x, y", for the failure message.
-std::string first_difference(const std::vector<std::uint8_t>& a, const std::vector<std::uint8_t>& b, int w)
+std::string first_difference(const std::vector<std::uint8_t>& a, const std::vector<std::uint8_t>& b,
+                             int w)
 {
     for (size_t i = 0; i < a.size(); i++)
         if (a[i] != b[i]) {
@@ -106,8 +108,9 @@ TEST(ReferenceFrame, EachLevelAtItsStartMatchesItsReviewedPicture)
         }
         write_png(got, frame, SCREENWIDTH, SCREENHEIGHT);
         ADD_FAILURE() << "level " << level + 1 << " differs from " << reference
-                      << (expected.empty() ? " (missing or unreadable)"
-                                           : " first at " + first_difference(frame, expected, SCREENWIDTH))
+                      << (expected.empty()
+                              ? " (missing or unreadable)"
+                              : " first at " + first_difference(frame, expected, SCREENWIDTH))
                       << "; the frame drawn is in " << got;
     }
     destroy_bitmap(display);

@@ -89,8 +89,8 @@ TEST(parallax_scaling, truncates_like_the_nearest_double_factor)
     const struct {
         int n, tenths, expected;
     } examples[] = {
-        {2000, 3, 599}, {400, 3, 119}, {7, 3, 2},      {150, 6, 89}, {-150, 6, -89},
-        {-7, 6, -4},    {300, 14, 419}, {7, 15, 10},   {0, 3, 0},    {-7, 15, -10},
+        {2000, 3, 599}, {400, 3, 119},  {7, 3, 2},      {150, 6, 89}, {-150, 6, -89},
+        {-7, 6, -4},    {300, 14, 419}, {7, 15, 10},    {0, 3, 0},    {-7, 15, -10},
         {-1, 3, 0},     {10, 14, 13},   {-10, 14, -13}, {20, 15, 30},
     };
     for (const auto& e : examples)
@@ -242,9 +242,11 @@ TEST_F(sky, rain_only_on_the_last_two_levels)
 void expect_streak(const sky& s, int colour, int x, int y, int length)
 {
     for (int k = 0; k <= length; k++)
-        EXPECT_EQ(s.pixel(x + k, y - k), colour) << "streak pixel " << k << " from " << x << ", " << y;
+        EXPECT_EQ(s.pixel(x + k, y - k), colour)
+            << "streak pixel " << k << " from " << x << ", " << y;
     EXPECT_NE(s.pixel(x - 1, y + 1), colour) << "before the streak at " << x << ", " << y;
-    EXPECT_NE(s.pixel(x + length + 1, y - length - 1), colour) << "after the streak at " << x << ", " << y;
+    EXPECT_NE(s.pixel(x + length + 1, y - length - 1), colour)
+        << "after the streak at " << x << ", " << y;
 }
 
 TEST_F(sky, rain_streaks_slide_with_the_tick_and_the_far_phase_never_overflows)
@@ -255,8 +257,12 @@ TEST_F(sky, rain_streaks_slide_with_the_tick_and_the_far_phase_never_overflows)
         unsigned tick;
         int near_phase, far_phase;
     } cases[] = {
-        {0, 0, 0},           {7, 7, 10},           {119, 29, 18},
-        {120, 0, 0},         {2863311531u, 21, 16}, {4294967295u, 15, 2},
+        {0, 0, 0},
+        {7, 7, 10},
+        {119, 29, 18},
+        {120, 0, 0},
+        {2863311531u, 21, 16},
+        {4294967295u, 15, 2},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.tick);
@@ -278,7 +284,8 @@ TEST_F(sky, on_a_multiple_of_120_every_streak_starts_on_its_grid_point)
             for (int rx = camera % 30; rx < SCREENWIDTH; rx += 30)
                 if (rx >= 0) {
                     const int p = pixel(rx, ry);
-                    EXPECT_TRUE(p == near_rain || p == far_rain) << "near grid point " << rx << ", " << ry;
+                    EXPECT_TRUE(p == near_rain || p == far_rain)
+                        << "near grid point " << rx << ", " << ry;
                 }
         for (int ry = 0; ry < 490; ry += 20)
             for (int rx = camera % 20; rx < SCREENWIDTH; rx += 20)

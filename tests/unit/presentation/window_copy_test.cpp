@@ -9,9 +9,9 @@
 #include <utility>
 #include <vector>
 
+#include "shell/state.h"
 #include "support/owned_bitmap.h"
 #include "support/test_pictures.h"
-#include "shell/state.h"
 
 // Showing a frame leaves the window's bitmap holding exactly the frame, and sends it only the
 // rows that differ (and a lone unchanged row between two changed ones), however they lie.
@@ -98,8 +98,10 @@ std::vector<std::vector<std::pair<int, double>>> area_shares(int picture, int wi
         const int factor = (window + picture - 1) / picture;
         const double span = static_cast<double>(factor) * picture / window;  // blocks per pixel
         const double from = t * span;
-        for (int i = static_cast<int>(from / factor); i < picture && i * factor < from + span; i++) {
-            const double overlap = std::min(from + span, (i + 1.0) * factor) - std::max(from, i * 1.0 * factor);
+        for (int i = static_cast<int>(from / factor); i < picture && i * factor < from + span;
+             i++) {
+            const double overlap =
+                std::min(from + span, (i + 1.0) * factor) - std::max(from, i * 1.0 * factor);
             if (overlap > 0)
                 share.emplace_back(i, overlap / span);
         }
@@ -119,7 +121,8 @@ owned_bitmap reference_window(BITMAP* frame, int width, int height)
             double sum[3] = {};
             for (const auto& [y, wy] : down[static_cast<std::size_t>(v)])
                 for (const auto& [x, wx] : across[static_cast<std::size_t>(u)]) {
-                    const int c = static_cast<int>(reinterpret_cast<std::uint32_t*>(frame->line[y])[x]);
+                    const int c =
+                        static_cast<int>(reinterpret_cast<std::uint32_t*>(frame->line[y])[x]);
                     sum[0] += wx * wy * getr32(c);
                     sum[1] += wx * wy * getg32(c);
                     sum[2] += wx * wy * getb32(c);
@@ -159,10 +162,9 @@ const window_size SCALED_SIZES[] = {{1600, 1200}, {2400, 1800}, {3200, 2400},
 // a netbook, a small virtual machine, a projector, one pixel short either way.
 const window_size SMALL_SIZES[] = {{640, 480}, {1024, 576}, {800, 480},
                                    {700, 700}, {799, 600},  {1280, 599}};
-const window_size WINDOW_SIZES[] = {{800, 600},   {1600, 1200}, {2400, 1800}, {3200, 2400},
-                                    {1920, 1080}, {1280, 1024}, {1366, 768},  {640, 480},
-                                    {1024, 576},  {800, 480},   {700, 700},   {799, 600},
-                                    {1280, 599}};
+const window_size WINDOW_SIZES[] = {
+    {800, 600}, {1600, 1200}, {2400, 1800}, {3200, 2400}, {1920, 1080}, {1280, 1024}, {1366, 768},
+    {640, 480}, {1024, 576},  {800, 480},   {700, 700},   {799, 600},   {1280, 599}};
 
 }  // namespace
 
@@ -283,9 +285,10 @@ TEST(ScaledWindow, ThePointerLandsOnThePicturePixelTheWindowShows)
                 int x = wx;
                 int y = wy;
                 ASSERT_TRUE(window_to_picture(p, x, y)) << wx << "," << wy;
-                const bool blended = !kept.columns.empty() &&
-                                     (kept.columns[static_cast<std::size_t>(wx - p.left)].weight < 256 ||
-                                      kept.rows[static_cast<std::size_t>(wy - p.top)].weight < 256);
+                const bool blended =
+                    !kept.columns.empty() &&
+                    (kept.columns[static_cast<std::size_t>(wx - p.left)].weight < 256 ||
+                     kept.rows[static_cast<std::size_t>(wy - p.top)].weight < 256);
                 if (blended)  // where two picture pixels meet, the first of them is read
                     continue;
                 ASSERT_EQ(getpixel(window.get(), wx, wy), getpixel(frame.get(), x, y))

@@ -9,8 +9,8 @@
 #include <future>
 #include <thread>
 
-#include "shell/ending_watch.h"
 #include "shell/clock.h"
+#include "shell/ending_watch.h"
 #include "shell/state.h"
 
 namespace {
@@ -135,11 +135,14 @@ TEST(ClockLooks, OnlyFiveStandingLooksInARowMeanAStoppedClock)
         {"a stopped process that goes on: one standing look, then Allegro catches up",
          {60, 60, 3600, 3660},
          {none, none, none, none}},
-        {"stopped for good: said once", {60, 60, 60, 60, 60, 60, 60, 60},
+        {"stopped for good: said once",
+         {60, 60, 60, 60, 60, 60, 60, 60},
          {none, none, none, none, none, stopped, none, none}},
-        {"stopped, then runs again", {60, 60, 60, 60, 60, 60, 61, 61},
+        {"stopped, then runs again",
+         {60, 60, 60, 60, 60, 60, 61, 61},
          {none, none, none, none, none, stopped, runs_again, none}},
-        {"four standing looks, then a tick", {60, 60, 60, 60, 60, 61, 61, 61},
+        {"four standing looks, then a tick",
+         {60, 60, 60, 60, 60, 61, 61, 61},
          {none, none, none, none, none, none, none, none}},
     };
     for (const look_case& c : cases) {

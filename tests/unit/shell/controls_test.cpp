@@ -189,8 +189,9 @@ TEST_F(ControlsTest, BoundKeysPlayInPlaceOfTheGamesOwn)
     const struct {
         int key_code;
         bool controls::*field;  // nullptr: holds nothing
-    } cases[] = {{KEY_SPACE, &controls::jump}, {KEY_W, &controls::jump}, {KEY_A, &controls::start},
-                 {KEY_X, nullptr},           {KEY_ENTER, nullptr},     {KEY_LEFT, &controls::left}};
+    } cases[] = {{KEY_SPACE, &controls::jump}, {KEY_W, &controls::jump},
+                 {KEY_A, &controls::start},    {KEY_X, nullptr},
+                 {KEY_ENTER, nullptr},         {KEY_LEFT, &controls::left}};
     for (const auto& c : cases) {
         key[c.key_code] = 1;
         const controls held = read_controls(buttons);
@@ -218,11 +219,16 @@ TEST_F(ControlsTest, TheTitleReadsTheCodesKeysAndTheBoundStart)
         int key_code;
         int button;
         bool controls::*field;  // nullptr: holds nothing on the title
-    } cases[] = {{KEY_X, -1, &controls::jump},    {KEY_Z, -1, &controls::run},
-                 {KEY_LEFT, -1, &controls::left}, {KEY_A, -1, &controls::start},
-                 {KEY_SPACE, -1, nullptr},        {KEY_J, -1, nullptr},
-                 {KEY_ENTER, -1, nullptr},        {0, 0, &controls::jump},
-                 {0, 9, &controls::start},        {0, 3, nullptr},
+    } cases[] = {{KEY_X, -1, &controls::jump},
+                 {KEY_Z, -1, &controls::run},
+                 {KEY_LEFT, -1, &controls::left},
+                 {KEY_A, -1, &controls::start},
+                 {KEY_SPACE, -1, nullptr},
+                 {KEY_J, -1, nullptr},
+                 {KEY_ENTER, -1, nullptr},
+                 {0, 0, &controls::jump},
+                 {0, 9, &controls::start},
+                 {0, 3, nullptr},
                  {0, 7, nullptr}};
     for (const auto& c : cases) {
         if (c.key_code)
@@ -230,7 +236,8 @@ TEST_F(ControlsTest, TheTitleReadsTheCodesKeysAndTheBoundStart)
         else
             joy[0].button[c.button].b = 1;
         const controls held = read_title_controls(buttons);
-        EXPECT_EQ(held_count(held), c.field ? 1 : 0) << "key " << c.key_code << " button " << c.button;
+        EXPECT_EQ(held_count(held), c.field ? 1 : 0)
+            << "key " << c.key_code << " button " << c.button;
         if (c.field) {
             EXPECT_TRUE(held.*c.field) << "key " << c.key_code << " button " << c.button;
         }

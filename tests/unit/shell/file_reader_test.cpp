@@ -85,7 +85,8 @@ TEST(FileReader, ReadingStopsOneBytePastTheCapHoweverMuchMoreComes)
     constexpr std::size_t CAP = 4u << 20;
     int ends[2];
     ASSERT_EQ(pipe(ends), 0);
-    struct sigaction quiet {}, before {};
+    struct sigaction quiet {
+    }, before{};
     quiet.sa_handler = SIG_IGN;
     sigaction(SIGPIPE, &quiet, &before);
     std::thread writer([&] {

@@ -59,10 +59,10 @@ TEST(RecordingText, WhatIsWrittenReadsBackTheSame)
         SCOPED_TRACE(i);
         const controls& a = read.reads[i];
         const controls& b = written.reads[i];
-        EXPECT_EQ(std::make_tuple(a.up, a.down, a.left, a.right, a.jump, a.run, a.backdash,
-                                  a.start, a.left_button, a.pointer_x, a.pointer_y),
-                  std::make_tuple(b.up, b.down, b.left, b.right, b.jump, b.run, b.backdash,
-                                  b.start, b.left_button, b.pointer_x, b.pointer_y));
+        EXPECT_EQ(std::make_tuple(a.up, a.down, a.left, a.right, a.jump, a.run, a.backdash, a.start,
+                                  a.left_button, a.pointer_x, a.pointer_y),
+                  std::make_tuple(b.up, b.down, b.left, b.right, b.jump, b.run, b.backdash, b.start,
+                                  b.left_button, b.pointer_x, b.pointer_y));
     }
     EXPECT_EQ(read.shown, written.shown);
     EXPECT_EQ(read.looks, written.looks);
@@ -105,8 +105,8 @@ TEST(RecordingText, RefusesWhatIsNotAWholeRecordingOfThisVersion)
     const std::string good = to_text(a_recorded_game());
     const std::string lines = good.substr(0, good.rfind("check "));
     const std::size_t version_at = good.find("version ");
-    const std::string other_version = good.substr(0, version_at) + "version 0.0.9" +
-                                      good.substr(good.find('\n', version_at));
+    const std::string other_version =
+        good.substr(0, version_at) + "version 0.0.9" + good.substr(good.find('\n', version_at));
     std::string flipped = good;
     flipped[good.find("seed 4242") + 5] = '9';
     const struct {
@@ -209,7 +209,11 @@ TEST(DisplayHasher, GivesTheWholeHashAfterEveryChange)
         {"the last row", [&] { putpixel(display, 63, 47, makecol(1, 1, 1)); }, display},
         {"the first row", [&] { putpixel(display, 0, 0, makecol(2, 2, 2)); }, display},
         {"the first row undone", [&] { putpixel(display, 0, 0, makecol(10, 20, 30)); }, display},
-        {"two middle rows", [&] { hline(display, 5, 20, 30, 0); hline(display, 5, 30, 9, 0); },
+        {"two middle rows",
+         [&] {
+             hline(display, 5, 20, 30, 0);
+             hline(display, 5, 30, 9, 0);
+         },
          display},
         {"another bitmap's size", [] {}, other_size},
         {"back to the first", [] {}, display},

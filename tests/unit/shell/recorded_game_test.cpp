@@ -141,12 +141,9 @@ played play_back(const journey& j)
         run_program(*stage.g);
     }
     use_clock_seam(&stage.seam);
-    return {player.frame_hashes,
-            end_of(stage.g->flow, stage.g->run, stage.g->attempt),
-            clock.trouble,
-            player.next,
-            player.first_difference,
-            clock.looks_taken() == j.looks.size()};
+    return {player.frame_hashes,     end_of(stage.g->flow, stage.g->run, stage.g->attempt),
+            clock.trouble,           player.next,
+            player.first_difference, clock.looks_taken() == j.looks.size()};
 }
 
 }  // namespace
@@ -185,7 +182,6 @@ TEST(RecordedGame, PlayedOnATickALookItStopsAtTheFirstDifferentScreen)
     std::fill(j.looks.begin(), j.looks.end(), 1u);
     const played again = play_back(j);
     EXPECT_GE(again.first_difference, 0);
-    EXPECT_NE(again.trouble.find("differs from the recording"), std::string::npos)
-        << again.trouble;
+    EXPECT_NE(again.trouble.find("differs from the recording"), std::string::npos) << again.trouble;
     EXPECT_LT(again.reads_used, j.reads.size());
 }

@@ -29,10 +29,7 @@ protected:
         rmdir((folder + "/sub").c_str());
         rmdir(folder.c_str());
     }
-    void write(const std::string& text)
-    {
-        std::ofstream(path) << text;
-    }
+    void write(const std::string& text) { std::ofstream(path) << text; }
     settings read(bool missing_is_normal = true)
     {
         settings chosen;
@@ -80,10 +77,10 @@ TEST_F(SettingsFileTest, AGoodFileSetsEveryChoiceAndSaysNothing)
         const key_pair& keys;
         int first;
         int second;
-    } keys[] = {{s.keys.up, KEY_W, 0},       {s.keys.down, KEY_S, 0},
-                {s.keys.left, KEY_A, 0},     {s.keys.right, KEY_D, 0},
+    } keys[] = {{s.keys.up, KEY_W, 0},           {s.keys.down, KEY_S, 0},
+                {s.keys.left, KEY_A, 0},         {s.keys.right, KEY_D, 0},
                 {s.keys.jump, KEY_SPACE, KEY_K}, {s.keys.run, KEY_LSHIFT, 0},
-                {s.keys.backdash, KEY_Q, 0}, {s.keys.start, KEY_P, 0}};
+                {s.keys.backdash, KEY_Q, 0},     {s.keys.start, KEY_P, 0}};
     for (const auto& k : keys) {
         EXPECT_EQ(k.keys.first, k.first);
         EXPECT_EQ(k.keys.second, k.second);
@@ -130,17 +127,24 @@ TEST_F(SettingsFileTest, EachWrongSettingSaysOneLineAndKeepsItsDefault)
         {"keys", "jump = A B C", "[keys] jump = A B C: more than two keys; using X"},
         {"keys", "start =", "[keys] start: empty; using ENTER"},
         {"keys", "jmup = SPACE", "[keys] jmup: not a setting; ignored"},
-        {"joystick", "jump = 32", "[joystick] jump = 32: not a button number from 0 to 31; using 0"},
-        {"joystick", "start = -1", "[joystick] start = -1: not a button number from 0 to 31; using 7"},
-        {"joystick", "run = two", "[joystick] run = two: not a button number from 0 to 31; using 2"},
+        {"joystick", "jump = 32",
+         "[joystick] jump = 32: not a button number from 0 to 31; using 0"},
+        {"joystick", "start = -1",
+         "[joystick] start = -1: not a button number from 0 to 31; using 7"},
+        {"joystick", "run = two",
+         "[joystick] run = two: not a button number from 0 to 31; using 2"},
         {"video", "scale = 5", "[video] scale = 5: not 1 to 4 or auto; using 1"},
         {"video", "scale = 0", "[video] scale = 0: not 1 to 4 or auto; using 1"},
-        {"video", "scale = 2   ; twice", "[video] scale = 2   ; twice: not 1 to 4 or auto; using 1"},
+        {"video", "scale = 2   ; twice",
+         "[video] scale = 2   ; twice: not 1 to 4 or auto; using 1"},
         {"video", "fullscreen = yes", "[video] fullscreen = yes: not 0 or 1; using 0"},
         {"video", "flashes = off", "[video] flashes = off: not 0 or 1; using 1"},
-        {"sound", "music = 101", "[sound] music = 101: not a whole number from 0 to 100; using 100"},
-        {"sound", "effects = 50%", "[sound] effects = 50%: not a whole number from 0 to 100; using 100"},
-        {"sound", "music = 1.5", "[sound] music = 1.5: not a whole number from 0 to 100; using 100"},
+        {"sound", "music = 101",
+         "[sound] music = 101: not a whole number from 0 to 100; using 100"},
+        {"sound", "effects = 50%",
+         "[sound] effects = 50%: not a whole number from 0 to 100; using 100"},
+        {"sound", "music = 1.5",
+         "[sound] music = 1.5: not a whole number from 0 to 100; using 100"},
         {"vidoe", "scale = 2", "[vidoe]: not a section of settings; ignored"},
     };
     for (const auto& c : cases) {
@@ -204,7 +208,9 @@ TEST_F(SettingsFileTest, HostileBytesAreRefusedInOneLine)
     } cases[] = {
         {"\xfd\x8c\x9c\x9e\x93\x9a", "line 1 is not UTF-8 text" + defaults},
         {"[keys]\n# \xfd\x80\x80\x80\x80\x80\n", "line 2 is not UTF-8 text" + defaults},
-        {std::string("\x7f" "ELF\x02\x01\x01\x00\x00\x00", 10),
+        {std::string("\x7f"
+                     "ELF\x02\x01\x01\x00\x00\x00",
+                     10),
          "line 1 holds NUL or another control character" + defaults},
         {"[keys]\njump = SPACE\n# " + std::string(300, 'x') + "\n",
          "line 3 is longer than 255 bytes" + defaults},
@@ -226,15 +232,19 @@ TEST_F(SettingsFileTest, LinesThatBelongNowhereSayOneLineEach)
         int jump;
     } cases[] = {
         {"jump = SPACE\n[keys]\nrun = V\n",
-         {"line 1: jump = SPACE: a setting outside any section; ignored"}, KEY_X},
+         {"line 1: jump = SPACE: a setting outside any section; ignored"},
+         KEY_X},
         {"[keys]\n[video\njump = SPACE\n",
-         {"line 2: [video: a section header without its closing ]; ignored"}, KEY_SPACE},
+         {"line 2: [video: a section header without its closing ]; ignored"},
+         KEY_SPACE},
         {"[keys\njump = SPACE\n",
          {"line 1: [keys: a section header without its closing ]; ignored",
-          "line 2: jump = SPACE: a setting outside any section; ignored"}, KEY_X},
+          "line 2: jump = SPACE: a setting outside any section; ignored"},
+         KEY_X},
         {"[keys]\njump = \"\"\n", {"[keys] jump = \"\": no key is named \"\"; using X"}, KEY_X},
         {"[keys]\njump = \"\"\"\"\"\"\"\"\n",
-         {"[keys] jump = \"\"\"\"\"\"\"\": no key is named \"\"\"\"\"\"\"\"; using X"}, KEY_X},
+         {"[keys] jump = \"\"\"\"\"\"\"\": no key is named \"\"\"\"\"\"\"\"; using X"},
+         KEY_X},
     };
     for (const auto& c : cases) {
         write(c.text);
@@ -287,8 +297,9 @@ TEST_F(SettingsFileTest, OnlyARegularFileIsRead)
     for (const bool usual_place : {true, false}) {
         EXPECT_EQ(read(usual_place).keys.jump.first, KEY_X);
         ASSERT_EQ(complaints.size(), 1u);
-        EXPECT_EQ(complaints[0], "quindle: " + path +
-                                     ": cannot read it (it is not a regular file); using the default settings");
+        EXPECT_EQ(complaints[0],
+                  "quindle: " + path +
+                      ": cannot read it (it is not a regular file); using the default settings");
     }
 }
 
@@ -299,7 +310,8 @@ TEST_F(SettingsFileTest, AMissingFileIsSilentOnlyAtItsUsualPlace)
     read(false);
     ASSERT_EQ(complaints.size(), 1u);
     EXPECT_EQ(complaints[0],
-              "quindle: " + path + ": cannot read it (No such file or directory); using the default settings");
+              "quindle: " + path +
+                  ": cannot read it (No such file or directory); using the default settings");
 }
 
 // Allegro writes a configuration back at exit when it has a file name and was changed: the
@@ -342,13 +354,22 @@ TEST(KeyNames, AreTheLibrarysConstantsWithoutTheirPrefix)
     const struct {
         const char* name;
         int code;
-    } cases[] = {{"X", KEY_X},           {"ENTER", KEY_ENTER}, {"SPACE", KEY_SPACE},
-                 {"LEFT", KEY_LEFT},     {"0", KEY_0},         {"5_PAD", KEY_5_PAD},
-                 {"F11", KEY_F11},       {"CAPSLOCK", KEY_CAPSLOCK}, {"enter", KEY_ENTER},
-                 {"KEY_X", 0},           {"RETURN", 0},        {"", 0},
+    } cases[] = {{"X", KEY_X},
+                 {"ENTER", KEY_ENTER},
+                 {"SPACE", KEY_SPACE},
+                 {"LEFT", KEY_LEFT},
+                 {"0", KEY_0},
+                 {"5_PAD", KEY_5_PAD},
+                 {"F11", KEY_F11},
+                 {"CAPSLOCK", KEY_CAPSLOCK},
+                 {"enter", KEY_ENTER},
+                 {"KEY_X", 0},
+                 {"RETURN", 0},
+                 {"", 0},
                  {"MAX", 0}};
     for (const auto& c : cases)
         EXPECT_EQ(key_named(c.name), c.code) << c.name;
     for (int code = 1; code < KEY_MAX; code++)
-        EXPECT_EQ(key_named(key_name(code)), code) << "every key has a name that reads back: " << code;
+        EXPECT_EQ(key_named(key_name(code)), code)
+            << "every key has a name that reads back: " << code;
 }

@@ -51,10 +51,8 @@ TEST_F(TileMapTest, MarkersStandWhereTheLevelsPutThem)
         tile_cell start, checkpoint, carrot, last_hole;
     };
     const markers expected[LEVEL_COUNT] = {
-        {{11, 4}, {3, 38}, {7, 3}, {5, 51}},
-        {{10, 6}, {13, 27}, {2, 5}, {2, 47}},
-        {{11, 5}, {3, 21}, {5, 3}, {9, 30}},
-        {{11, 4}, {13, 39}, {2, 20}, {2, 34}},
+        {{11, 4}, {3, 38}, {7, 3}, {5, 51}},  {{10, 6}, {13, 27}, {2, 5}, {2, 47}},
+        {{11, 5}, {3, 21}, {5, 3}, {9, 30}},  {{11, 4}, {13, 39}, {2, 20}, {2, 34}},
         {{3, 3}, {13, 53}, {1, 57}, {7, 22}},
     };
     for (int level = 0; level < LEVEL_COUNT; level++) {
@@ -79,8 +77,8 @@ TEST_F(TileMapTest, AttemptsStartOnTheMarkerOrBesideTheTouchedPost)
         int x, y;
     };
     const start_case cases[] = {
-        {0, false, 160, 440}, {4, false, 120, 120}, {1, true, 1056, 480}, {0, true, 1496, 80},
-        {2, false, 200, 440}, {3, true, 1536, 480},
+        {0, false, 160, 440}, {4, false, 120, 120}, {1, true, 1056, 480},
+        {0, true, 1496, 80},  {2, false, 200, 440}, {3, true, 1536, 480},
     };
     for (const start_case& c : cases) {
         const world_point start = start_position(map, c.level, c.checkpoint);
@@ -134,10 +132,10 @@ TEST_F(TileMapTest, CellsOutsideTheGridReadAsEmptyWithoutTouchingOtherLevels)
 TEST(TileLegend, EveryLegendCharacterHasItsCode)
 {
     const std::pair<char, int> legend[] = {
-        {'.', TILE_EMPTY},       {'#', TILE_BLOCK},       {'b', TILE_BUSH},
-        {'f', TILE_FLOWER},      {'H', TILE_HOLE},        {'c', TILE_CARROT},
-        {'^', TILE_SPIKE_UP},    {'v', TILE_SPIKE_DOWN},  {')', TILE_SPIKE_RIGHT},
-        {'(', TILE_SPIKE_LEFT},  {'S', TILE_START},       {'K', TILE_CHECKPOINT},
+        {'.', TILE_EMPTY},      {'#', TILE_BLOCK},      {'b', TILE_BUSH},
+        {'f', TILE_FLOWER},     {'H', TILE_HOLE},       {'c', TILE_CARROT},
+        {'^', TILE_SPIKE_UP},   {'v', TILE_SPIKE_DOWN}, {')', TILE_SPIKE_RIGHT},
+        {'(', TILE_SPIKE_LEFT}, {'S', TILE_START},      {'K', TILE_CHECKPOINT},
     };
     for (const auto& [character, code] : legend)
         EXPECT_EQ(tile_code_for(character), code) << character;
