@@ -57,6 +57,7 @@ bool input_focus_is_ours()
 }
 
 std::atomic<bool> ask_about_focus{false};
+std::atomic<bool> look_after_grace{false};  // a focus event came within the grace
 using wire_converter = Bool (*)(Display*, XEvent*, xEvent*);
 wire_converter xlibs_converter[LASTEvent] = {};
 
@@ -78,28 +79,40 @@ Bool take_event(Display* display, XEvent* event, xEvent* wire)
         judged.pointer_only = event->xfocus.detail == NotifyPointer;
         judged.ms_since_own_resize = now_ms() - own_resize_ms.load();
         // Where the display's focus must be asked, it is asked from Allegro's loop below.
-        return focus_event_counts(judged, [] {
+        const bool counts = focus_event_counts(judged, [] {
             ask_about_focus = true;
             return false;
         });
+        if (!counts && judged.ms_since_own_resize < OWN_RESIZE_GRACE_MS)
+            look_after_grace = true;
+        return counts ? True : False;
     }
     return True;
 }
 
+void hand_allegro_focus(int type)
+{
+    XEvent back{};
+    back.xfocus.type = type;
+    back.xfocus.display = _xwin.display;
+    back.xfocus.window = _xwin.window;
+    back.xfocus.mode = NotifyNormal;
+    back.xfocus.detail = NotifyNonlinear;
+    XPutBackEvent(_xwin.display, &back);
+}
+
 // Runs in Allegro's background thread with the display locked, in place of Allegro's own
 // event loop: a pointer-only focus-in that came while the display's focus is really on the
-// window is handed to Allegro as the focus coming back.
+// window is handed to Allegro as the focus coming back; a focus that went elsewhere while the
+// window manager was still shuffling it, and stayed there, is handed over as lost once that
+// time is over.
 void take_window_events()
 {
-    if (ask_about_focus.exchange(false) && input_focus_is_ours()) {
-        XEvent back{};
-        back.xfocus.type = FocusIn;
-        back.xfocus.display = _xwin.display;
-        back.xfocus.window = _xwin.window;
-        back.xfocus.mode = NotifyNormal;
-        back.xfocus.detail = NotifyNonlinear;
-        XPutBackEvent(_xwin.display, &back);
-    }
+    if (ask_about_focus.exchange(false) && input_focus_is_ours())
+        hand_allegro_focus(FocusIn);
+    if (look_after_grace && now_ms() - own_resize_ms.load() >= OWN_RESIZE_GRACE_MS &&
+        look_after_grace.exchange(false) && !input_focus_is_ours())
+        hand_allegro_focus(FocusOut);
     _xwin_private_handle_input();
 }
 

@@ -24,9 +24,8 @@ press_f11_for 800x600
 focus_window "$window"
 wait_until 10 "level 1's sky in the window again" shows_level_1
 
-# Focus changes just after the game's own change of size are taken for the window manager's
-# shuffling (focus_judge.h): the player's own come later.
-sleep 1
+# The focus taken at once, while the window manager's shuffling after a change of size is
+# still ignored: the game pauses once that time is over.
 "$WINDOW_TOOL" steal-focus 2 &
 stealer=$!
 wait_for_pause_box "$window" 5 "the pause box when the focus is lost after F11" focus_lost

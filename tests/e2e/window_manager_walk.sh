@@ -82,9 +82,8 @@ walk_under() {
     game_running || fail "the game ended at F11 press $press under $manager: $(cat "$ARTIFACTS/stderr")"
   done
 
-  # Focus changes just after the game's own change of size are taken for the window manager's
-  # shuffling (focus_judge.h): the player's own come later.
-  sleep 1
+  # Taken at once, while the window manager's shuffling after F11 is still ignored
+  # (focus_judge.h): the game pauses once that time is over.
   "$WINDOW_TOOL" steal-focus 2 &
   local stealer=$!
   wait_for_pause_box "$window" 5 "the pause box when another program took the focus under $manager" \
