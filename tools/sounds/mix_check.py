@@ -17,9 +17,9 @@ level, times the master volume (200 of 255); the tunes are rendered TUNE_GAIN_MI
   (the three start independently, so their peaks can meet);
 - the effects against the music: their loudest 50 ms between 0.5 and 5 kHz (where the ear and
   small speakers are keenest), at the volume the game plays them, against the median 50 ms of
-  that band in the level tunes (the middle one of the five tunes' medians): the footsteps
-  (land, jump) and the jingles each in their window, the loudest thunder no more than
-  THUNDER_OVER_DB over the storm's tune, and the snore heard over the music.
+  that band in a level tune: the footsteps (land, jump) and the jingles each in their window
+  over every one of the level tunes, the loudest thunder no more than THUNDER_OVER_DB over the
+  storm's tune, and the snore heard over the music (the middle one of the five tunes' medians).
 
 It also says, without failing on it, the peak of everything at once: the storm's tune, the
 loudest thunder and every effect, each at its own peak.
@@ -228,6 +228,14 @@ def effect_margin(samples, volume, music):
     return decibels(float(window_levels(samples * volume / 255).max())) - decibels(music)
 
 
+def window_problems(name, over_each, window):
+    """An effect must stand out of every level tune by as much as its window says: `over_each`
+    holds its margin over each tune, in dB."""
+    lowest, highest = window
+    return [f"{name} lies {margin:+.1f} dB over {tune}, not {lowest:+g} to {highest:+g}"
+            for tune, margin in over_each.items() if not lowest <= margin <= highest]
+
+
 def hearing_problems(lib, tunes, effects):
     medians = {name: float(np.median(window_levels(tune_audio(lib, tunes, name).mean(axis=1))))
                for name in LEVEL_TUNES}
@@ -235,15 +243,13 @@ def hearing_problems(lib, tunes, effects):
         f"{name} {decibels(level):.1f}" for name, level in medians.items()) + " dBFS")
     music = float(np.median(list(medians.values())))
     problems = []
-    for name, (lowest, highest) in EFFECT_WINDOWS.items():
+    for name, window in EFFECT_WINDOWS.items():
         volume = PLAYED_AT.get(name, 255)
-        margin = effect_margin(effects[name], volume, music)
-        over_each = [effect_margin(effects[name], volume, level) for level in medians.values()]
-        print(f"{name}: {margin:+.1f} dB over the music ({min(over_each):+.1f} to "
-              f"{max(over_each):+.1f} over the five tunes); wanted {lowest:+g} to {highest:+g}")
-        if not lowest <= margin <= highest:
-            problems.append(f"{name} lies {margin:+.1f} dB over the music, "
-                            f"not {lowest:+g} to {highest:+g}")
+        over_each = {tune: effect_margin(effects[name], volume, level)
+                     for tune, level in medians.items()}
+        print(f"{name}: {min(over_each.values()):+.1f} to {max(over_each.values()):+.1f} dB over "
+              f"the five tunes; wanted {window[0]:+g} to {window[1]:+g}")
+        problems += window_problems(name, over_each, window)
     for name in HEARD_EFFECTS:
         margin = effect_margin(effects[name], PLAYED_AT.get(name, 255), music)
         print(f"{name}: {margin:+.1f} dB over the music")

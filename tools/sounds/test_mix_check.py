@@ -9,7 +9,7 @@ import numpy as np
 
 from mix_check import (FEWEST_FRAMES_BETWEEN_FLASHES, FRAMES_A_SECOND, LOUDEST_THUNDER, MASTER,
                        RATE, everything_at_once, lightning_draws, loudest_moment, meter, tune_gain,
-                       window_levels, with_thunder)
+                       window_levels, window_problems, with_thunder)
 
 
 def effect(high, low, length=100):
@@ -54,6 +54,22 @@ class Hearing(unittest.TestCase):
                     self.assertAlmostEqual(level, 0.5 / np.sqrt(2), places=2)
                 else:
                     self.assertLess(level, 0.01)
+
+    def test_an_effect_must_stand_out_of_every_level_tune_in_its_window(self):
+        cases = [
+            # margin over each tune in dB, the tunes named as failing
+            ({"mus_stage1": 4.0, "mus_stage4": 5.0, "mus_stage5": 6.0}, []),
+            ({"mus_stage1": 5.0, "mus_stage4": 3.9, "mus_stage5": 5.0}, ["mus_stage4"]),
+            ({"mus_stage1": 5.0, "mus_stage4": 5.0, "mus_stage5": 6.3}, ["mus_stage5"]),
+            ({"mus_stage1": 3.9, "mus_stage4": 5.0, "mus_stage5": 6.3},
+             ["mus_stage1", "mus_stage5"]),
+        ]
+        for over_each, failing in cases:
+            with self.subTest(over_each=over_each):
+                problems = window_problems("land", over_each, (4.0, 6.0))
+                self.assertEqual(len(problems), len(failing), problems)
+                for problem, tune in zip(problems, failing):
+                    self.assertIn(f"land lies {over_each[tune]:+.1f} dB over {tune}", problem)
 
 
 class EverythingAtOnce(unittest.TestCase):

@@ -10,10 +10,10 @@ within 2 dB of them above 300 Hz, where a laptop's small speakers play). The lev
 sound like different pieces: no two within 8 beats a minute of each other (the pace their
 scores give), and no two pitch-class profiles (the tune's energy from 100 Hz to 2 kHz gathered
 into the twelve notes of the octave) more alike than 0.90 (cosine). The other tunes, those of
-the screens around play, must each keep at most 40 % of their energy below 200 Hz, which laptop
-speakers do not play, and no two of them may be more alike than 0.90 by the same measure.
-Every tune must fit LIMIT bytes, load, last under 180 s, never clip
-and sit centred (DC offset at most 0.1 % of full scale). A tune played once must end in silence.
+the screens around play, may be no more alike than 0.90 by the same measure either.
+Every tune must fit LIMIT bytes, load, last under 180 s, never clip, sit centred (DC offset at
+most 0.1 % of full scale) and keep at most 40 % of its energy below 200 Hz, which laptop
+speakers do not play. A tune played once must end in silence.
 A repeated tune must be as long as the player reckons it (or its repeats drift) and must repeat
 as the tune going on: around each join no 50 ms window more than 6 dB below the two seconds
 around it, no silence, and what plays after the join must be what the tune plays going on.
@@ -47,7 +47,7 @@ LEVEL_TEMPO_GAP_BPM = 8
 LEVEL_LARGEST_LIKENESS = 0.90
 KEY_BAND_HZ = (100, 2000)
 BASS_HZ = 200
-MOST_BELOW_BASS = 0.40               # of a screen tune's energy
+MOST_BELOW_BASS = 0.40               # of a tune's energy
 SCREEN_LARGEST_LIKENESS = 0.90
 PAUSE_UNDER_LEVELS_DB = 1.0
 LARGEST_DC = 0.001
@@ -252,7 +252,7 @@ def problems_of(tune, limit, kind, score):
         problems.append(f"sits {100 * tune.dc:.2f} % off centre")
     if tune.silence > 2.0:
         problems.append(f"{tune.silence:.1f} s of silence")
-    if kind != "level" and tune.bass_share > MOST_BELOW_BASS:
+    if tune.bass_share > MOST_BELOW_BASS:
         problems.append(f"{100 * tune.bass_share:.0f} % of its energy below {BASS_HZ} Hz, "
                         f"over {100 * MOST_BELOW_BASS:.0f} %")
     if kind == "once":

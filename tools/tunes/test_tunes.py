@@ -9,7 +9,8 @@ import numpy as np
 
 from score import KEY_OFF, ScoreError, beats_per_minute, channel_bars, parse_score
 from check_tunes import (RATE, band_only, band_rms, channel_spectra, join_figures,
-                         level_problems, likeness, mono_power, pause_problems, pitch_profile, rms)
+                         level_problems, likeness, mono_power, pause_problems, pitch_profile,
+                         problems_of, rms)
 from write_xm import make_sample, module_bytes, pack_row
 
 HEADER = """
@@ -239,6 +240,26 @@ class LevelTunesTogether(unittest.TestCase):
         with contextlib.redirect_stdout(io.StringIO()):
             self.assertEqual(pause_problems([SimpleNamespace(name="p", rms_db=-23.0)], levels), [])
             self.assertEqual(len(pause_problems([SimpleNamespace(name="p", rms_db=-22.5)], levels)), 1)
+
+
+class BassShare(unittest.TestCase):
+    """Small speakers play nothing under 200 Hz: no tune, a level's or a screen's, may keep more
+    than 40 % of its energy there."""
+
+    @staticmethod
+    def tune(bass_share):
+        # A tune sound in every other way: 70 s, quiet, centred, joined without a dip.
+        return SimpleNamespace(size=1000, seconds=70.0, peak=0.5, dc=0.0, silence=0.0,
+                               ends_silent=True, passes=70 * RATE, reckoned=70 * RATE,
+                               join=[(-1.0, 0.0)], join_error=0.0, bass_share=bass_share)
+
+    def test_every_kind_of_tune_keeps_its_bass_in_bounds(self):
+        for kind in ("once", "loop", "pause", "level"):
+            for share, fails in [(0.40, False), (0.45, True)]:
+                with self.subTest(kind=kind, share=share):
+                    problems = problems_of(self.tune(share), 10000, kind, None)
+                    self.assertEqual(len(problems), int(fails), problems)
+                    self.assertTrue(all("below 200 Hz" in problem for problem in problems))
 
 
 if __name__ == "__main__":
